@@ -1,0 +1,59 @@
+#include "palette_source.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+
+#include <exception>
+
+#include "palette.h"
+#include "photo.h"
+#include "studio_state.h"
+#include "user_dialogs.h"
+
+namespace quillory {
+
+PaletteSource::PaletteSource(StudioState& state, StudioSettings& settings, UserDialogs& dialogs,
+                             QLabel* preview_label)
+    : state_(state), settings_(settings), dialogs_(dialogs), preview_label_(preview_label)
+{
+}
+
+void PaletteSource::choose_image()
+{
+    const QString path = dialogs_.choose_image_path();
+    if (path.isEmpty()) return;
+
+    Photo photo;
+    Palette palette;
+    try {
+        photo = load_photo(QFile::encodeName(path).toStdString());
+        palette = extract_palette(photo);
+    } catch (const std::exception& error) {
+        dialogs_.show_error(QStringLiteral("Kuvan analysointi ei onnistunut:\n") +
+                            QString::fromStdString(error.what()));
+        return;
+    }
+    if (palette.empty()) {
+        dialogs_.show_error(QStringLiteral("Kuvasta ei löytynyt tarpeeksi värejä. Kokeile toista kuvaa."));
+        return;
+    }
+
+    state_.filepath = path;
+    state_.rgb_colors = std::move(palette);
+    settings_.image_var.set(QFileInfo(path).fileName());
+    settings_.status_var.set(QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.")
+                                 .arg(state_.rgb_colors.size()));
+    show_image_preview(photo);
+}
+
+void PaletteSource::show_image_preview(const Photo& photo)
+{
+    const QPixmap preview = QPixmap::fromImage(photo.preview);
+    if (preview.isNull()) return;
+    preview_label_->setText(QString());
+    preview_label_->setPixmap(preview);
+}
+
+}  // namespace quillory

@@ -1,0 +1,33 @@
+#pragma once
+
+class QLabel;
+
+namespace quillory {
+
+struct Photo;
+struct StudioSettings;
+struct StudioState;
+class UserDialogs;
+
+// "Valitse kuva": lets the user pick a photo, makes its palette the current
+// one and shows the photo's name, the palette's size and a preview.
+class PaletteSource {
+public:
+    PaletteSource(StudioState& state, StudioSettings& settings, UserDialogs& dialogs,
+                  QLabel* preview_label);
+
+    // Asks for a file; a cancelled or failed choice changes nothing.
+    void choose_image();
+
+    // Shows the photo's preview in place of whatever the label showed; keeps
+    // the old one when the preview cannot be made.
+    void show_image_preview(const Photo& photo);
+
+private:
+    StudioState& state_;
+    StudioSettings& settings_;
+    UserDialogs& dialogs_;
+    QLabel* preview_label_;
+};
+
+}  // namespace quillory

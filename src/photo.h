@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+#include <stdexcept>
+#include <string>
+
+namespace quillory {
+
+inline constexpr int PREVIEW_WIDTH = 290;
+
+// Photos beyond this many pixels are refused as decompression bombs.
+inline constexpr long long MAX_PHOTO_PIXELS = 200'000'000;
+
+// The preview size of an upright width × height image: PREVIEW_WIDTH wide,
+// the height scaled and cut toward zero, but at least 1 pixel.
+[[nodiscard]] QSize preview_size(int width, int height);
+
+// A photo decoded once, upright and in sRGB, at the size of its preview. The
+// palette is taken from the same pixels, so a choice costs a single decode.
+struct Photo {
+    QSize upright_size;  // of the file's full image, after its EXIF orientation
+    QImage preview;      // Format_RGB888, or Format_RGBA8888 when the file has transparency
+};
+
+// A photo that cannot be used; what() tells the user why, in Finnish.
+class PhotoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Decodes the JPEG or PNG file at `path` (a UTF-8 path) at reduced size with
+// a Lanczos filter, applying its EXIF orientation and converting any embedded
+// colour profile to sRGB. Throws PhotoError when the file is missing, empty,
+// a folder, no JPEG or PNG, truncated or damaged, or over MAX_PHOTO_PIXELS.
+[[nodiscard]] Photo load_photo(const std::string& path);
+
+}  // namespace quillory

@@ -1,0 +1,94 @@
+#include "studio.h"
+
+#include <QCoreApplication>
+#include <QLayout>
+#include <QPushButton>
+
+#include <exception>
+
+#include "app_constants.h"
+#include "art_styles.h"
+#include "palette_source.h"
+#include "settings_panel.h"
+#include "studio_window.h"
+#include "user_dialogs.h"
+
+namespace quillory {
+
+Studio::Studio(std::unique_ptr<UserDialogs> dialogs)
+    : window_(std::make_unique<StudioWindow>(settings_)),
+      dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtUserDialogs>(window_.get())),
+      palette_source_(std::make_unique<PaletteSource>(state_, settings_, *dialogs_,
+                                                      window_->preview_label)),
+      settings_panel_(std::make_unique<SettingsPanel>(window_->parameter_row, settings_))
+{
+    settings_panel_->update_parameter_controls();
+    connect(&settings_.art_var, &ObservableText::written, this,
+            [this] { settings_panel_->update_parameter_controls(); });
+    create_turtle_surface();
+    connect_actions();
+}
+
+Studio::~Studio() = default;
+
+void Studio::connect_actions()
+{
+    connect(window_->choose_button, &QPushButton::clicked, this,
+            [this] { palette_source_->choose_image(); });
+    connect(window_->create_button, &QPushButton::clicked, this, &Studio::create_art);
+    connect(window_->close_button, &QPushButton::clicked, this, &Studio::quit_app);
+}
+
+void Studio::show()
+{
+    window_->show();
+}
+
+void Studio::create_turtle_surface()
+{
+    delete state_.turtle_canvas;
+    auto* canvas = new TurtleCanvas(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG, window_->canvas_host);
+    window_->canvas_host->layout()->addWidget(canvas);
+    canvas->show();
+    state_.turtle_canvas = canvas;
+    TurtleScreen& screen = canvas->screen();
+    screen.set_background(CANVAS_BG);
+    screen.set_auto_refresh(false);
+}
+
+void Studio::create_art()
+{
+    if (!state_.has_image()) {
+        dialogs_->show_error(QStringLiteral("Valitse ensin kuva, jotta värit saadaan poimittua."));
+        return;
+    }
+    create_turtle_surface();
+    settings_.status_var.set(QStringLiteral("Piirretään uutta versiota..."));
+    // Show the status and the empty surface before drawing; input waits until
+    // the drawing is done, so nothing can destroy the surface under it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    try {
+        draw_selected_style();
+    } catch (const std::exception& error) {
+        settings_.status_var.set(QStringLiteral("Piirtäminen epäonnistui."));
+        dialogs_->show_error(QStringLiteral("Piirtäminen epäonnistui:\n") +
+                             QString::fromStdString(error.what()));
+    }
+}
+
+void Studio::draw_selected_style()
+{
+    const QString style_name = settings_.art_var.get();
+    const StyleParameters parameters{settings_.dot_var.get().toStdString(),
+                                     settings_.size_var.get().toStdString(),
+                                     settings_.circle_var.get().toStdString()};
+    art_style_for(style_name.toStdString()).draw(turtle_screen(), state_.rgb_colors, parameters);
+    settings_.status_var.set(style_name + QStringLiteral(" valmis."));
+}
+
+void Studio::quit_app()
+{
+    window_->close();
+}
+
+}  // namespace quillory

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace quillory {
+
+// The dialogs the studio asks the user through, behind one seam so that tests
+// can script a user's choices and read what would be shown.
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // The path of the image the user picked, or an empty text when cancelled.
+    virtual QString choose_image_path() = 0;
+
+    // Shows `message` in a modal error box titled "Virhe".
+    virtual void show_error(const QString& message) = 0;
+};
+
+// The real dialogs: Qt's open-file dialog and critical message box.
+class QtUserDialogs : public UserDialogs {
+public:
+    explicit QtUserDialogs(QWidget* parent);
+
+    QString choose_image_path() override;
+    void show_error(const QString& message) override;
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <vips/vips8>
+
+#include "colour_extractor.h"
+#include "palette.h"
+#include "photo.h"
+#include "test_support.h"
+
+namespace quillory {
+namespace {
+
+using testing::encoded;
+using testing::test_photo;
+using testing::write_file;
+
+class PhotoFiles : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return folder_.filePath(name); }
+
+    QString save(const QString& name, const QByteArray& bytes) const
+    {
+        write_file(path(name), bytes);
+        return path(name);
+    }
+
+    static Palette palette_of(const QString& file) { return extract_palette(load_photo(file.toStdString())); }
+
+private:
+    QTemporaryDir folder_;
+};
+
+QImage split_image(QColor left, QColor right, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(290, 100, format);
+    image.fill(right);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width() / 2; ++x) image.setPixelColor(x, y, left);
+    }
+    return image;
+}
+
+TEST_F(PhotoFiles, TwoColourImageGivesExactlyThoseColoursLargestFirst)
+{
+    QImage image = split_image(QColor(200, 30, 40), QColor(20, 60, 180));
+    for (int y = 0; y < 100; ++y) image.setPixelColor(150, y, QColor(200, 30, 40));
+    const Palette palette = palette_of(save("two.png", encoded(image, "PNG")));
+    EXPECT_EQ(palette, (Palette{{200, 30, 40}, {20, 60, 180}}));
+}
+
+TEST_F(PhotoFiles, FullyTransparentPixelsAreNoColourOfThePicture)
+{
+    const QImage image = split_image(QColor(30, 160, 60), QColor(255, 0, 255, 0),
+                                     QImage::Format_ARGB32);
+    const Palette palette = palette_of(save("half.png", encoded(image, "PNG")));
+    EXPECT_EQ(palette, (Palette{{30, 160, 60}}));
+}
+
+TEST_F(PhotoFiles, ExifOrientationTurnsThePreviewUpright)
+{
+    vips::VImage wide = vips::VImage::black(400, 200).new_from_image({90, 120, 200});
+    wide = wide.cast(VIPS_FORMAT_UCHAR).copy();
+    wide.set(VIPS_META_ORIENTATION, 6);
+    wide.jpegsave(path("turned.jpg").toStdString().c_str());
+
+    const Photo photo = load_photo(path("turned.jpg").toStdString());
+    EXPECT_EQ(photo.upright_size, QSize(200, 400));
+    EXPECT_EQ(photo.preview.size(), QSize(290, 580));
+}
+
+struct BadFile {
+    const char* name;
+    const char* reason;  // a word the description must contain
+};
+
+class UnusableFile : public PhotoFiles, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(UnusableFile, FailsWithADescription)
+{
+    const QByteArray jpeg = encoded(split_image(Qt::red, Qt::blue), "JPG");
+    const QByteArray png = encoded(split_image(Qt::red, Qt::blue), "PNG");
+    save("empty.jpg", {});
+    save("text.jpg", "these are not the pixels you are looking for\n");
+    save("cut.jpg", jpeg.left(jpeg.size() / 2));
+    save("cut.png", png.left(png.size() / 2));
+    QDir(path({})).mkdir("folder.png");
+    save("picture.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs="));
+
+    try {
+        (void)load_photo(path(GetParam().name).toStdString());
+        FAIL() << "loaded " << GetParam().name;
+    } catch (const PhotoError& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().reason), std::string::npos)
+            << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnusableFile,
+                         ::testing::Values(BadFile{"missing.jpg", "ei löydy"},
+                                           BadFile{"empty.jpg", "tyhjä"},
+                                           BadFile{"text.jpg", "JPEG- tai PNG"},
+                                           BadFile{"picture.gif", "JPEG- tai PNG"},
+                                           BadFile{"folder.png", "kansio"},
+                                           BadFile{"cut.jpg", "vajaa"},
+                                           BadFile{"cut.png", "vajaa"}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             name[name.find('.')] = '_';
+                             return name;
+                         });
+
+class TestPhoto : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TestPhoto, GivesAPreviewAndARepeatablePaletteOfDistinctColours)
+{
+    const std::string file = test_photo(GetParam()).toStdString();
+    const Photo photo = load_photo(file);
+    EXPECT_EQ(photo.preview.size(),
+              preview_size(photo.upright_size.width(), photo.upright_size.height()));
+    const Palette palette = extract_palette(photo);
+    EXPECT_GE(palette.size(), 20u);
+    EXPECT_LE(palette.size(), 50u);
+    EXPECT_EQ(extract_palette(load_photo(file)), palette);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, TestPhoto,
+                         ::testing::Values("astronaut.png", "coffee.png", "Wood.jpg",
+                                           "Picture_0B_by_freespace.jpg",
+                                           "picosdeeuropa_by_Aitzol_Berasategi.jpg",
+                                           "seeding_by_Clements_Engelhardt.jpg"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find_first_of("._"));
+                         });
+
+}  // namespace
+}  // namespace quillory

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "random.h"
+#include "palette_source.h"
+#include "studio.h"
+#include "studio_window.h"
+#include "test_support.h"
+
+namespace quillory {
+namespace {
+
+using testing::ScriptedDialogs;
+using testing::shapes_of;
+using testing::test_photo;
+
+const QString NO_IMAGE = QStringLiteral("Valitse ensin kuva, jotta värit saadaan poimittua.");
+
+class StudioActions : public ::testing::Test {
+protected:
+    StudioActions()
+    {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        studio = std::make_unique<Studio>(std::move(scripted));
+    }
+
+    void choose(const QString& path)
+    {
+        dialogs->paths_to_choose << path;
+        studio->palette_source().choose_image();
+    }
+
+    QString status() { return studio->settings().status_var.get(); }
+    const DisplayList& drawing() { return studio->turtle_screen().display_list(); }
+
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<Studio> studio;
+};
+
+TEST_F(StudioActions, CreateArtWithoutImageOnlyShowsTheError)
+{
+    TurtleCanvas* surface = studio->state().turtle_canvas;
+    studio->create_art();
+    EXPECT_EQ(dialogs->errors_shown, QStringList{NO_IMAGE});
+    EXPECT_EQ(status(), "Lataa kuva ja valitse taidetyyli.");
+    EXPECT_EQ(studio->state().turtle_canvas, surface);
+}
+
+TEST_F(StudioActions, ChoosingAPhotoSetsPaletteNameStatusAndPreview)
+{
+    choose(test_photo("coffee.png"));
+    ASSERT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join("; ").toStdString();
+    const StudioState& state = studio->state();
+    EXPECT_EQ(state.filepath, test_photo("coffee.png"));
+    EXPECT_EQ(studio->settings().image_var.get(), "coffee.png");
+    EXPECT_EQ(status(), QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.")
+                            .arg(state.rgb_colors.size()));
+    const QLabel* preview = studio->window().preview_label;
+    EXPECT_TRUE(preview->text().isEmpty());
+    EXPECT_EQ(preview->pixmap().size(), QSize(290, 193));
+}
+
+TEST_F(StudioActions, CancelledOrFailedChoiceKeepsEverything)
+{
+    choose(test_photo("coffee.png"));
+    const Palette palette = studio->state().rgb_colors;
+    const QString shown_status = status();
+    const qint64 preview_key = studio->window().preview_label->pixmap().cacheKey();
+
+    choose({});  // cancelled
+    choose(test_photo("SOURCES.md"));
+
+    ASSERT_EQ(dialogs->errors_shown.size(), 1);
+    EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Kuvan analysointi ei onnistunut:\n"));
+    EXPECT_GT(dialogs->errors_shown[0].size(), 40);
+    EXPECT_EQ(studio->state().rgb_colors, palette);
+    EXPECT_EQ(studio->state().filepath, test_photo("coffee.png"));
+    EXPECT_EQ(studio->settings().image_var.get(), "coffee.png");
+    EXPECT_EQ(status(), shown_status);
+    EXPECT_EQ(studio->window().preview_label->pixmap().cacheKey(), preview_key);
+}
+
+TEST_F(StudioActions, CreateArtDrawsTheSelectedStyleOnAFreshSurface)
+{
+    choose(test_photo("coffee.png"));
+    studio->settings().autosave_var.set(false);
+    studio->create_art();
+    TurtleCanvas* first = studio->state().turtle_canvas;
+    EXPECT_EQ(status(), "Dot Art valmis.");
+    EXPECT_EQ(shapes_of<DotShape>(drawing()).size(), 100u);
+
+    studio->create_art();
+    EXPECT_NE(studio->state().turtle_canvas, first);
+    EXPECT_EQ(drawing().size(), 100u);  // the second starts from an empty surface
+    EXPECT_TRUE(dialogs->errors_shown.isEmpty());
+}
+
+TEST_F(StudioActions, EachStyleKeepsItsOwnParameter)
+{
+    choose(test_photo("coffee.png"));
+    StudioSettings& settings = studio->settings();
+    settings.autosave_var.set(false);
+    settings.dot_var.set("400");
+    settings.art_var.set("Circle Art");
+    settings.circle_var.set("5");
+    settings.art_var.set("Dot Art");
+    studio->create_art();
+    EXPECT_EQ(shapes_of<DotShape>(drawing()).size(), 400u);
+
+    settings.art_var.set("Circle Art");
+    studio->create_art();
+    EXPECT_EQ(status(), "Circle Art valmis.");
+    EXPECT_EQ(shapes_of<CircleShape>(drawing()).size(), 90u);
+}
+
+TEST_F(StudioActions, RandomWalkUsesTheCompositionSize)
+{
+    choose(test_photo("coffee.png"));
+    StudioSettings& settings = studio->settings();
+    settings.autosave_var.set(false);
+    settings.art_var.set("Random Walk Art");
+    settings.size_var.set("A4");
+    studio->create_art();
+    EXPECT_EQ(status(), "Random Walk Art valmis.");
+    EXPECT_EQ(shapes_of<LineShape>(drawing()).size(), 42u * 900u);
+}
+
+TEST_F(StudioActions, FailingGeneratorReportsInStatusAndBox)
+{
+    choose(test_photo("coffee.png"));
+    studio->settings().autosave_var.set(false);
+    studio->create_art();
+    studio->settings().dot_var.set("abc");
+    studio->create_art();
+    EXPECT_EQ(status(), "Piirtäminen epäonnistui.");
+    ASSERT_EQ(dialogs->errors_shown.size(), 1);
+    EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Piirtäminen epäonnistui:\n"));
+    EXPECT_TRUE(dialogs->errors_shown[0].contains("abc"));
+    EXPECT_TRUE(drawing().empty());  // the surface was still replaced
+}
+
+TEST_F(StudioActions, QuitClosesTheWindow)
+{
+    studio->show();
+    ASSERT_TRUE(studio->window().isVisible());
+    studio->quit_app();
+    EXPECT_FALSE(studio->window().isVisible());
+}
+
+}  // namespace
+}  // namespace quillory

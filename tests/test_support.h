@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+#include "display_list.h"
+#include "user_dialogs.h"
+
+namespace quillory::testing {
+
+// The folder of the shared test photos, with a file name appended.
+QString test_photo(const QString& file_name);
+
+// Writes `bytes` to `path`, replacing it.
+void write_file(const QString& path, const QByteArray& bytes);
+
+// `image` encoded as "PNG" or "JPG".
+QByteArray encoded(const QImage& image, const char* format);
+
+// The shapes of one kind in a display list, in drawing order.
+template <typename ShapeKind>
+std::vector<ShapeKind> shapes_of(const DisplayList& list)
+{
+    std::vector<ShapeKind> found;
+    for (const Shape& shape : list) {
+        if (const auto* match = std::get_if<ShapeKind>(&shape)) found.push_back(*match);
+    }
+    return found;
+}
+
+// Dialogs that answer from a script and remember the errors they showed.
+class ScriptedDialogs : public UserDialogs {
+public:
+    QStringList paths_to_choose;  // taken one per dialog; none left means cancel
+    QStringList errors_shown;
+
+    QString choose_image_path() override;
+    void show_error(const QString& message) override;
+};
+
+}  // namespace quillory::testing
