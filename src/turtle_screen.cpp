@@ -1,9 +1,7 @@
 #include "turtle_screen.h"
 
 #include <QColor>
-#include <QPainter>
-
-#include "shape_painter.h"
+#include "shape_rasteriser.h"
 
 namespace quillory {
 
@@ -11,7 +9,7 @@ TurtleScreen::TurtleScreen(int width, int height, Rgb background, qreal device_p
     : width_(width),
       height_(height),
       background_(background),
-      raster_(QSize(width, height) * device_pixel_ratio, QImage::Format_ARGB32_Premultiplied)
+      raster_(QSize(width, height) * device_pixel_ratio, QImage::Format_RGB32)
 {
     raster_.setDevicePixelRatio(device_pixel_ratio);
     raster_.fill(QColor(background.red, background.green, background.blue));
@@ -64,11 +62,9 @@ QRect TurtleScreen::rasterise_pending_shapes()
         touched = surface;
     }
     if (rasterised_count_ < display_list_.size()) {
-        QPainter painter(&raster_);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ShapePainter shape_painter(painter, width_, height_);
+        ShapeRasteriser rasteriser(raster_, width_, height_);
         for (; rasterised_count_ < display_list_.size(); ++rasterised_count_) {
-            touched |= shape_painter.paint(display_list_[rasterised_count_]);
+            touched |= rasteriser.draw(display_list_[rasterised_count_]);
         }
     }
     return touched.toAlignedRect() & surface;

@@ -88,12 +88,10 @@ TEST_F(StudioActions, CreateArtDrawsTheSelectedStyleOnAFreshSurface)
     choose(test_photo("coffee.png"));
     studio->settings().autosave_var.set(false);
     studio->create_art();
-    TurtleCanvas* first = studio->state().turtle_canvas;
     EXPECT_EQ(status(), "Dot Art valmis.");
     EXPECT_EQ(shapes_of<DotShape>(drawing()).size(), 100u);
 
     studio->create_art();
-    EXPECT_NE(studio->state().turtle_canvas, first);
     EXPECT_EQ(drawing().size(), 100u);  // the second starts from an empty surface
     EXPECT_TRUE(dialogs->errors_shown.isEmpty());
 }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+
+#include <cstddef>
+
+#include "display_list.h"
+
+namespace quillory {
+
+// Draws shapes given in the turtle frame onto an opaque RGB32 raster of a
+// frame_width × frame_height surface (times the raster's device pixel ratio),
+// with analytic antialiasing: each pixel is mixed by how much of it the shape
+// covers, ramping over one pixel across every edge. Lines have round caps;
+// circles are true circles.
+//
+// Its own rasteriser rather than QPainter's stroker: a random walk draws some
+// 120,000 short thick lines, and stroking spent about 7 µs on each. Here the
+// inside of a shape is filled run by run and only edge pixels are computed.
+class ShapeRasteriser {
+public:
+    ShapeRasteriser(QImage& raster, int frame_width, int frame_height);
+
+    // Draws one shape and returns the surface rectangle (in frame pixels,
+    // top-left origin) it may have touched.
+    QRectF draw(const Shape& shape);
+
+    struct Run;
+
+private:
+    struct Ring {
+        QPointF centre;  // device pixels
+        double outer;    // radius of the outer edge
+        double inner;    // radius of the hole's edge; below zero for a full disc
+    };
+
+    [[nodiscard]] QPointF to_device(Point point) const;
+    [[nodiscard]] QRectF to_surface(const QRectF& device_rect) const;
+
+    QRectF draw_shape(const LineShape& line);
+    QRectF draw_shape(const DotShape& dot);
+    QRectF draw_shape(const CircleShape& circle);
+
+    void fill_axis_capsule(QPointF from, QPointF to, double radius, QRgb colour);
+    void fill_sloped_capsule(QPointF from, QPointF to, double radius, QRgb colour);
+    void fill_ring(const Ring& ring, QRgb colour);
+    void fill_ring_arc(const Ring& ring, int y, double from_x, double to_x, QRgb colour);
+
+    // Mixes `colour` into the pixels first..last of a line of pixels that
+    // starts at `start` and steps `step` pixels at a time: those in the run's
+    // uniform part by its coverage, the others by coverage_at(index).
+    template <typename CoverageAt>
+    void fill_run(QRgb* start, std::ptrdiff_t step, int first, int last, const Run& run,
+                  QRgb colour, const CoverageAt& coverage_at);
+
+    QImage& raster_;
+    QRgb* pixels_;
+    std::ptrdiff_t stride_;  // pixels from one row to the next
+    double scale_;
+    double half_width_;
+    double half_height_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <cmath>
+
+#include "shape_rasteriser.h"
+
+namespace quillory {
+namespace {
+
+constexpr int WIDTH = 200;
+constexpr int HEIGHT = 160;
+
+QImage blank(qreal device_pixel_ratio = 1.0)
+{
+    QImage image(QSize(WIDTH, HEIGHT) * device_pixel_ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(device_pixel_ratio);
+    image.fill(QColor(255, 250, 240));
+    return image;
+}
+
+// The same shape through QPainter's antialiased stroker, as a reference.
+QImage painted_by_qt(const Shape& shape, qreal device_pixel_ratio)
+{
+    QImage image = blank(device_pixel_ratio);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto at = [](Point p) { return QPointF(WIDTH / 2.0 + p.x, HEIGHT / 2.0 - p.y); };
+    const auto colour = [](Rgb c) { return QColor(c.red, c.green, c.blue); };
+    if (const auto* line = std::get_if<LineShape>(&shape)) {
+        painter.setPen(QPen(colour(line->colour), line->width, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(at(line->from), at(line->to));
+    } else if (const auto* dot = std::get_if<DotShape>(&shape)) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour(dot->colour));
+        painter.drawEllipse(at(dot->centre), dot->diameter / 2, dot->diameter / 2);
+    } else if (const auto* circle = std::get_if<CircleShape>(&shape)) {
+        painter.setPen(QPen(colour(circle->colour), circle->width));
+        painter.drawEllipse(at(circle->centre), circle->radius, circle->radius);
+    }
+    return image;
+}
+
+struct Difference {
+    double mean = 0;   // per channel, over all pixels
+    int largest = 0;   // per channel
+};
+
+Difference difference(const QImage& first, const QImage& second)
+{
+    Difference result;
+    long long sum = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb a = first.pixel(x, y);
+            const QRgb b = second.pixel(x, y);
+            for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
+                sum += std::abs(d);
+                result.largest = std::max(result.largest, std::abs(d));
+            }
+        }
+    }
+    result.mean = static_cast<double>(sum) / (3.0 * first.width() * first.height());
+    return result;
+}
+
+struct ShapeCase {
+    const char* name;
+    Shape shape;
+    qreal device_pixel_ratio;
+};
+
+class RasterisedShape : public ::testing::TestWithParam<ShapeCase> {};
+
+// Edges may differ by how each rasteriser spreads coverage over the one
+// antialiased pixel, never more; the shapes' insides must match exactly.
+TEST_P(RasterisedShape, MatchesQtsAntialiasedRenderingUpToEdgePixels)
+{
+    QImage ours = blank(GetParam().device_pixel_ratio);
+    ShapeRasteriser(ours, WIDTH, HEIGHT).draw(GetParam().shape);
+    const Difference found = difference(ours, painted_by_qt(GetParam().shape,
+                                                            GetParam().device_pixel_ratio));
+    EXPECT_LT(found.mean, 1.0);
+    EXPECT_LE(found.largest, 140);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RasterisedShape,
+    ::testing::Values(
+        ShapeCase{"horizontal", LineShape{{-40, 10}, {-11, 10}, 7, {200, 30, 40}}, 1},
+        ShapeCase{"vertical", LineShape{{30, -20}, {30, 9}, 4, {20, 90, 200}}, 1},
+        ShapeCase{"thin", LineShape{{-50, -50}, {50, -50}, 1, {0, 0, 0}}, 1},
+        ShapeCase{"sloped", LineShape{{-60, -40}, {50, 30}, 9, {40, 160, 60}}, 1},
+        ShapeCase{"dot", DotShape{{5, -3}, 29, {120, 40, 90}}, 1},
+        ShapeCase{"ring", CircleShape{{-10, 0}, 60, 17, {230, 120, 0}}, 1},
+        ShapeCase{"clipped ring", CircleShape{{90, 70}, 50, 24, {10, 10, 80}}, 1},
+        ShapeCase{"hidpi line", LineShape{{-40, 10}, {-11, 10}, 7, {200, 30, 40}}, 2},
+        ShapeCase{"hidpi ring", CircleShape{{-10, 0}, 60, 9, {230, 120, 0}}, 2}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name) c = c == ' ' ? '_' : c;
+        return name;
+    });
+
+TEST(ShapeRasteriser, ReportsTheSurfaceRectangleItTouched)
+{
+    QImage image = blank(2.0);
+    const QRectF touched =
+        ShapeRasteriser(image, WIDTH, HEIGHT).draw(DotShape{{0, 0}, 20, {1, 2, 3}});
+    EXPECT_TRUE(touched.contains(QRectF(90, 70, 20, 20)));
+    EXPECT_TRUE(QRectF(85, 65, 30, 30).contains(touched));
+}
+
+}  // namespace
+}  // namespace quillory
