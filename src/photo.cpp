@@ -3,28 +3,14 @@
 #include <vips/vips8>
 
 #include <filesystem>
-#include <mutex>
 #include <string_view>
+
+#include "vips_runtime.h"
 
 namespace quillory {
 namespace {
 
 namespace fs = std::filesystem;
-
-void start_vips()
-{
-    static std::once_flag started;
-    std::call_once(started, [] {
-        if (VIPS_INIT("quillory") != 0) {
-            throw PhotoError("Kuvakirjaston käynnistys epäonnistui.");
-        }
-        // A file may change between two choices; a cached decode would hide that.
-        vips_cache_set_max(0);
-        // The program logs nothing; failures reach the user as exceptions instead.
-        g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING,
-                          [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
-    });
-}
 
 // The first line of a libvips error, without the "VipsSomething: " prefix.
 std::string vips_reason(const vips::VError& error)
@@ -132,7 +118,7 @@ QSize preview_size(int width, int height)
 
 Photo load_photo(const std::string& path)
 {
-    start_vips();
+    ensure_vips_started();
     check_is_readable_file(fs::path(path));
     check_is_jpeg_or_png(path);
     try {

@@ -1,6 +1,7 @@
 #include "studio.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLayout>
 #include <QPushButton>
 
@@ -8,6 +9,7 @@
 
 #include "app_constants.h"
 #include "art_styles.h"
+#include "canvas_export.h"
 #include "palette_source.h"
 #include "settings_panel.h"
 #include "studio_window.h"
@@ -15,11 +17,13 @@
 
 namespace quillory {
 
-Studio::Studio(std::unique_ptr<UserDialogs> dialogs)
+Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
     : window_(std::make_unique<StudioWindow>(settings_)),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtUserDialogs>(window_.get())),
       palette_source_(std::make_unique<PaletteSource>(state_, settings_, *dialogs_,
                                                       window_->preview_label)),
+      canvas_export_(
+          std::make_unique<CanvasExport>(state_, settings_, *dialogs_, std::move(writer))),
       settings_panel_(std::make_unique<SettingsPanel>(window_->parameter_row, settings_))
 {
     settings_panel_->update_parameter_controls();
@@ -36,6 +40,8 @@ void Studio::connect_actions()
     connect(window_->choose_button, &QPushButton::clicked, this,
             [this] { palette_source_->choose_image(); });
     connect(window_->create_button, &QPushButton::clicked, this, &Studio::create_art);
+    connect(window_->save_button, &QPushButton::clicked, this,
+            [this] { canvas_export_->save_current_art(); });
     connect(window_->close_button, &QPushButton::clicked, this, &Studio::quit_app);
 }
 
@@ -68,7 +74,7 @@ void Studio::create_art()
     // the drawing is done, so nothing can destroy the surface under it.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {
-        draw_selected_style();
+        draw_and_report();
     } catch (const std::exception& error) {
         settings_.status_var.set(QStringLiteral("Piirtäminen epäonnistui."));
         dialogs_->show_error(QStringLiteral("Piirtäminen epäonnistui:\n") +
@@ -76,14 +82,19 @@ void Studio::create_art()
     }
 }
 
-void Studio::draw_selected_style()
+void Studio::draw_and_report()
 {
     const QString style_name = settings_.art_var.get();
     const StyleParameters parameters{settings_.dot_var.get().toStdString(),
                                      settings_.size_var.get().toStdString(),
                                      settings_.circle_var.get().toStdString()};
     art_style_for(style_name.toStdString()).draw(turtle_screen(), state_.rgb_colors, parameters);
-    settings_.status_var.set(style_name + QStringLiteral(" valmis."));
+    QString note;
+    if (settings_.autosave_var.get()) {
+        const ExportedFiles files = canvas_export_->export_art();
+        note = QStringLiteral(" Tallennettu automaattisesti: ") + QFileInfo(files.jpg).fileName();
+    }
+    settings_.status_var.set(style_name + QStringLiteral(" valmis.") + note);
 }
 
 void Studio::quit_app()

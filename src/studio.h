@@ -4,11 +4,13 @@
 
 #include <memory>
 
+#include "atomic_file_writer.h"
 #include "studio_state.h"
 #include "user_dialogs.h"
 
 namespace quillory {
 
+class CanvasExport;
 class PaletteSource;
 class SettingsPanel;
 class StudioWindow;
@@ -19,8 +21,9 @@ class Studio : public QObject {
     Q_OBJECT
 public:
     // Builds the window with an empty drawing surface. Without `dialogs`, the
-    // real Qt dialogs are used.
-    explicit Studio(std::unique_ptr<UserDialogs> dialogs = nullptr);
+    // real Qt dialogs are used; `writer` writes the exported files.
+    explicit Studio(std::unique_ptr<UserDialogs> dialogs = nullptr,
+                    AtomicFileWriter writer = AtomicFileWriter());
     ~Studio() override;
 
     void show();
@@ -36,17 +39,20 @@ public:
     [[nodiscard]] StudioSettings& settings() { return settings_; }
     [[nodiscard]] StudioState& state() { return state_; }
     [[nodiscard]] PaletteSource& palette_source() { return *palette_source_; }
+    [[nodiscard]] CanvasExport& canvas_export() { return *canvas_export_; }
     [[nodiscard]] TurtleScreen& turtle_screen() { return state_.turtle_canvas->screen(); }
 
 private:
     void connect_actions();
-    void draw_selected_style();
+    // Draws the selected style, auto-saves when asked, and reports it.
+    void draw_and_report();
 
     StudioSettings settings_;
     StudioState state_;
     std::unique_ptr<StudioWindow> window_;
     std::unique_ptr<UserDialogs> dialogs_;
     std::unique_ptr<PaletteSource> palette_source_;
+    std::unique_ptr<CanvasExport> canvas_export_;
     std::unique_ptr<SettingsPanel> settings_panel_;
 };
 

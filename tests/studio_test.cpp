@@ -4,41 +4,18 @@
 #include <QTemporaryDir>
 
 #include "random.h"
-#include "palette_source.h"
-#include "studio.h"
+#include "studio_fixture.h"
 #include "studio_window.h"
-#include "test_support.h"
 
 namespace quillory {
 namespace {
 
-using testing::ScriptedDialogs;
 using testing::shapes_of;
 using testing::test_photo;
 
 const QString NO_IMAGE = QStringLiteral("Valitse ensin kuva, jotta värit saadaan poimittua.");
 
-class StudioActions : public ::testing::Test {
-protected:
-    StudioActions()
-    {
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        studio = std::make_unique<Studio>(std::move(scripted));
-    }
-
-    void choose(const QString& path)
-    {
-        dialogs->paths_to_choose << path;
-        studio->palette_source().choose_image();
-    }
-
-    QString status() { return studio->settings().status_var.get(); }
-    const DisplayList& drawing() { return studio->turtle_screen().display_list(); }
-
-    ScriptedDialogs* dialogs = nullptr;
-    std::unique_ptr<Studio> studio;
-};
+using StudioActions = testing::StudioFixture;
 
 TEST_F(StudioActions, CreateArtWithoutImageOnlyShowsTheError)
 {

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QtGlobal>
 
 #include <stdexcept>
 
@@ -38,6 +39,32 @@ QString ScriptedDialogs::choose_image_path()
 void ScriptedDialogs::show_error(const QString& message)
 {
     errors_shown << message;
+}
+
+TemporaryHome::TemporaryHome()
+    : previous_(qgetenv("HOME")), folder_(std::make_unique<QTemporaryDir>())
+{
+    qputenv("HOME", folder_->path().toUtf8());
+}
+
+TemporaryHome::~TemporaryHome()
+{
+    qputenv("HOME", previous_);
+}
+
+QString TemporaryHome::path() const
+{
+    return folder_->path();
+}
+
+QString TemporaryHome::exports() const
+{
+    return QDir(path()).filePath("QuilloryExports");
+}
+
+QStringList TemporaryHome::exported_files() const
+{
+    return QDir(exports()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 }  // namespace quillory::testing

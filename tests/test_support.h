@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,28 @@ public:
 
     QString choose_image_path() override;
     void show_error(const QString& message) override;
+};
+
+}  // namespace quillory::testing
+
+namespace quillory::testing {
+
+// Points HOME at a fresh empty folder for as long as it lives.
+class TemporaryHome {
+public:
+    TemporaryHome();
+    ~TemporaryHome();
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+
+    [[nodiscard]] QString path() const;
+    [[nodiscard]] QString exports() const;  // where exports go
+    // Names of the files in the export folder, sorted.
+    [[nodiscard]] QStringList exported_files() const;
+
+private:
+    QByteArray previous_;
+    std::unique_ptr<QTemporaryDir> folder_;
 };
 
 }  // namespace quillory::testing

@@ -1,0 +1,108 @@
+#include "canvas_export.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+#include <stdexcept>
+
+#include "image_encoding.h"
+#include "postscript_writer.h"
+#include "studio_state.h"
+#include "user_dialogs.h"
+
+namespace quillory {
+namespace {
+
+constexpr int JPEG_QUALITY = 95;
+
+[[noreturn]] void fail(const QString& description)
+{
+    throw std::runtime_error(description.toStdString());
+}
+
+// Creates the export folder itself when missing, never its parents.
+void ensure_folder(const QString& path)
+{
+    const QFileInfo folder(path);
+    if (folder.isDir()) return;
+    if (folder.exists()) fail(QStringLiteral("%1 on olemassa, mutta se ei ole kansio.").arg(path));
+    if (!QDir().mkdir(path)) fail(QStringLiteral("Kansiota %1 ei voitu luoda.").arg(path));
+}
+
+QString file_name(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+}  // namespace
+
+CanvasExport::CanvasExport(StudioState& state, StudioSettings& settings, UserDialogs& dialogs,
+                           AtomicFileWriter writer)
+    : state_(state), settings_(settings), dialogs_(dialogs), writer_(std::move(writer))
+{
+}
+
+QString CanvasExport::get_output_dir()
+{
+    return QDir(QDir::homePath()).filePath(QStringLiteral("QuilloryExports"));
+}
+
+QString CanvasExport::unused_base_path(const QString& folder) const
+{
+    const QString slug = settings_.art_var.get().toLower().replace(' ', '_');
+    const QString timestamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = QDir(folder).filePath(slug + '-' + timestamp);
+    const auto taken = [](const QString& candidate) {
+        return QFileInfo::exists(candidate + ".ps") || QFileInfo::exists(candidate + ".png") ||
+               QFileInfo::exists(candidate + ".jpg");
+    };
+    QString candidate = base;
+    for (int number = 2; taken(candidate); ++number) {
+        candidate = base + '-' + QString::number(number);
+    }
+    return candidate;
+}
+
+ExportedFiles CanvasExport::export_art()
+{
+    TurtleCanvas* canvas = state_.turtle_canvas;
+    if (canvas == nullptr) fail(QStringLiteral("Canvasia ei ole vielä luotu."));
+    const QString folder = get_output_dir();
+    ensure_folder(folder);
+    const QString base = unused_base_path(folder);
+    // Bring everything drawn to the screen first; input waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    const ExportedFiles files{base + ".png", base + ".jpg", base + ".ps"};
+    const std::string postscript = postscript_document(canvas->screen());
+    writer_.save(files.ps, QByteArray::fromRawData(postscript.data(),
+                                                   static_cast<qsizetype>(postscript.size())));
+    const QImage shown = canvas->grab().toImage();
+    if (shown.isNull()) fail(QStringLiteral("Canvasin kuvaa ei saatu talteen."));
+    writer_.save(files.png, encode_png(shown));
+    writer_.save(files.jpg, encode_jpeg(shown, JPEG_QUALITY));
+    return files;
+}
+
+void CanvasExport::save_current_art()
+{
+    if (state_.turtle_canvas == nullptr) {
+        dialogs_.show_error(QStringLiteral("Luo ensin art, jotta sen voi tallentaa."));
+        return;
+    }
+    try {
+        const ExportedFiles files = export_art();
+        settings_.status_var.set(QStringLiteral("Tallennettu: %1, %2 ja %3")
+                                     .arg(file_name(files.png), file_name(files.jpg),
+                                          file_name(files.ps)));
+    } catch (const std::exception& error) {
+        dialogs_.show_error(QStringLiteral("Tallennus epäonnistui:\n") +
+                            QString::fromStdString(error.what()));
+    }
+}
+
+}  // namespace quillory

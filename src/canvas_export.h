@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include "atomic_file_writer.h"
+
+namespace quillory {
+
+struct StudioSettings;
+struct StudioState;
+class UserDialogs;
+
+// The three files one export wrote, as full paths.
+struct ExportedFiles {
+    QString png;
+    QString jpg;
+    QString ps;
+};
+
+// Saves what the drawing surface shows as PNG, JPEG and PostScript files in
+// the export folder, named after the selected style and the local time.
+class CanvasExport {
+public:
+    CanvasExport(StudioState& state, StudioSettings& settings, UserDialogs& dialogs,
+                 AtomicFileWriter writer);
+
+    // "QuilloryExports" in the user's home folder.
+    [[nodiscard]] static QString get_output_dir();
+
+    // Writes the .ps, .png and .jpg files, in this order, and returns their
+    // paths. A base name already taken gets "-2", "-3", … so that no export
+    // replaces another. Throws std::runtime_error with a description; files
+    // finished before a failure stay, and none is left half-written.
+    ExportedFiles export_art();
+
+    // "Tallenna Uudelleen": exports and reports the file names in the status
+    // line, or the failure in an error box.
+    void save_current_art();
+
+private:
+    [[nodiscard]] QString unused_base_path(const QString& folder) const;
+
+    StudioState& state_;
+    StudioSettings& settings_;
+    UserDialogs& dialogs_;
+    AtomicFileWriter writer_;
+};
+
+}  // namespace quillory

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "turtle_screen.h"
+
+namespace quillory {
+
+// The screen's whole frame as a one-page, DSC-conforming colour PostScript
+// document (Level 2): a page of exactly width × height points, one point per
+// pixel, with the background and every line, dot and circle of the display
+// list as vectors, in drawing order.
+[[nodiscard]] std::string postscript_document(const TurtleScreen& screen);
+
+}  // namespace quillory

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "app_constants.h"
+#include "art_styles.h"
+#include "canvas_export.h"
+#include "postscript_writer.h"
+#include "random.h"
+#include "studio_fixture.h"
+#include "studio_window.h"
+
+namespace quillory {
+namespace {
+
+using testing::StudioFixture;
+using testing::test_photo;
+
+// "dot_art-20261215-093000" and the like, with an optional "-2", "-3", ….
+const QString BASE = QStringLiteral(R"((dot_art|circle_art|random_walk_art)-\d{8}-\d{6}(-\d+)?)");
+
+QString base_of(const QString& file_name)
+{
+    return QFileInfo(file_name).completeBaseName();
+}
+
+class Export : public StudioFixture {
+protected:
+    void choose_photo() { choose(test_photo("coffee.png")); }
+};
+
+TEST_F(Export, AutoSaveWritesThreeFilesAndNamesTheJpegInTheStatus)
+{
+    choose_photo();
+    studio->create_art();
+
+    const QStringList files = home.exported_files();
+    ASSERT_EQ(files.size(), 3) << files.join(' ').toStdString();
+    const QString base = base_of(files[0]);
+    EXPECT_TRUE(QRegularExpression('^' + BASE + '$').match(base).hasMatch()) << base.toStdString();
+    EXPECT_EQ(files, QStringList({base + ".jpg", base + ".png", base + ".ps"}));
+    EXPECT_EQ(status(), "Dot Art valmis. Tallennettu automaattisesti: " + base + ".jpg");
+
+    const QSize shown = studio->state().turtle_canvas->size();
+    const QImage png(QDir(home.exports()).filePath(base + ".png"));
+    const QImage jpg(QDir(home.exports()).filePath(base + ".jpg"));
+    EXPECT_EQ(png.size(), shown);
+    EXPECT_EQ(jpg.size(), shown);
+    QFile ps(QDir(home.exports()).filePath(base + ".ps"));
+    ASSERT_TRUE(ps.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ps.readAll().startsWith("%!PS-Adobe-3.0\n"));
+}
+
+TEST_F(Export, WithoutAutoSaveTheStatusEndsAtValmis)
+{
+    choose_photo();
+    studio->settings().autosave_var.set(false);
+    studio->settings().art_var.set("Circle Art");
+    studio->create_art();
+    EXPECT_EQ(status(), "Circle Art valmis.");
+    EXPECT_FALSE(QFileInfo::exists(home.exports()));
+}
+
+TEST_F(Export, SaveAgainNamesFilesAfterTheStyleSelectedNow)
+{
+    studio->settings().art_var.set("Random Walk Art");
+    studio->canvas_export().save_current_art();  // the empty surface, before any drawing
+    choose_photo();
+    studio->create_art();  // a Random Walk picture
+    studio->settings().art_var.set("Circle Art");
+    studio->canvas_export().save_current_art();
+
+    const QStringList files = home.exported_files();
+    ASSERT_EQ(files.size(), 9) << files.join(' ').toStdString();
+    EXPECT_EQ(files.filter(QRegularExpression("^random_walk_art-")).size(), 6);
+    const QStringList circle = files.filter(QRegularExpression("^circle_art-"));
+    ASSERT_EQ(circle.size(), 3);
+    const QString base = base_of(circle[0]);
+    EXPECT_EQ(status(), "Tallennettu: " + base + ".png, " + base + ".jpg ja " + base + ".ps");
+    EXPECT_TRUE(dialogs->errors_shown.isEmpty());
+}
+
+TEST_F(Export, QuickExportsNeverReplaceEachOther)
+{
+    for (int save = 0; save < 3; ++save) studio->canvas_export().save_current_art();
+    const QStringList files = home.exported_files();
+    EXPECT_EQ(files.size(), 9) << files.join(' ').toStdString();
+    QStringList bases;
+    for (const QString& file : files) bases << base_of(file);
+    bases.removeDuplicates();
+    EXPECT_EQ(bases.size(), 3);
+}
+
+TEST_F(Export, FileWhereTheFolderShouldBeIsReportedAndTheDrawingStays)
+{
+    testing::write_file(home.exports(), "not a folder");
+    studio->canvas_export().save_current_art();
+    ASSERT_EQ(dialogs->errors_shown.size(), 1);
+    EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Tallennus epäonnistui:\n"));
+    EXPECT_TRUE(dialogs->errors_shown[0].contains("ei ole kansio"));
+    EXPECT_EQ(status(), "Lataa kuva ja valitse taidetyyli.");
+
+    choose_photo();
+    studio->create_art();
+    EXPECT_EQ(status(), "Piirtäminen epäonnistui.");
+    ASSERT_EQ(dialogs->errors_shown.size(), 2);
+    EXPECT_TRUE(dialogs->errors_shown[1].startsWith("Piirtäminen epäonnistui:\n"));
+    EXPECT_EQ(drawing().size(), 100u);  // the finished picture stays on screen
+}
+
+TEST_F(Export, MissingHomeFolderIsNotCreated)
+{
+    qputenv("HOME", QDir(home.path()).filePath("gone").toUtf8());
+    studio->canvas_export().save_current_art();
+    ASSERT_EQ(dialogs->errors_shown.size(), 1);
+    EXPECT_TRUE(dialogs->errors_shown[0].contains("ei voitu luoda"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(home.path()).filePath("gone")));
+}
+
+// A disk that fills up while the PNG is written: half its bytes get through.
+class FailingExport : public StudioFixture {
+protected:
+    FailingExport()
+        : StudioFixture(AtomicFileWriter([](QIODevice& file, const QByteArray& bytes) -> qint64 {
+              if (bytes.startsWith("\x89PNG")) {
+                  file.write(bytes.left(bytes.size() / 2));
+                  return -1;
+              }
+              return file.write(bytes);
+          }))
+    {
+    }
+};
+
+TEST_F(FailingExport, LeavesNoHalfWrittenFileAndKeepsWhatWasFinished)
+{
+    studio->canvas_export().save_current_art();
+    ASSERT_EQ(dialogs->errors_shown.size(), 1);
+    EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Tallennus epäonnistui:\n"));
+    EXPECT_TRUE(dialogs->errors_shown[0].contains(".png"));
+    const QStringList files = home.exported_files();
+    ASSERT_EQ(files.size(), 1) << files.join(' ').toStdString();  // no temporary file either
+    EXPECT_TRUE(files[0].endsWith(".ps"));
+}
+
+// Renders PostScript with Ghostscript at one pixel per point.
+QImage ghostscript_render(const QByteArray& postscript, const QString& folder)
+{
+    const QString input = QDir(folder).filePath("page.ps");
+    const QString output = QDir(folder).filePath("page.png");
+    testing::write_file(input, postscript);
+    QProcess gs;
+    gs.start("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72",
+                    "-dGraphicsAlphaBits=4", "-sOutputFile=" + output, input});
+    if (!gs.waitForFinished(60000) || gs.exitCode() != 0) return {};
+    return QImage(output);
+}
+
+TEST(PostScript, RendersWithGhostscriptToThePictureOnScreen)
+{
+    seed_random(42);
+    TurtleScreen screen(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG);
+    const Palette palette{{200, 30, 40}, {20, 60, 180}, {30, 160, 60}, {20, 20, 20}};
+    for (const std::string_view style : {CIRCLE_ART, RANDOM_WALK_ART, DOT_ART}) {
+        art_style_for(style).draw(screen, palette, {"100", "A4", "7"});
+    }
+    const std::string document = postscript_document(screen);
+    EXPECT_NE(document.find("%%BoundingBox: 0 0 980 700\n"), std::string::npos);
+    EXPECT_TRUE(document.ends_with("showpage\n%%Trailer\n%%EOF\n"));
+
+    QTemporaryDir folder;
+    const QImage rendered =
+        ghostscript_render(QByteArray::fromStdString(document), folder.path())
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(rendered.size(), QSize(980, 700));
+    const QImage& raster = screen.raster();
+    long long difference = 0;
+    for (int y = 0; y < 700; ++y) {
+        for (int x = 0; x < 980; ++x) {
+            const QRgb a = raster.pixel(x, y);
+            const QRgb b = rendered.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                          std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    // Both antialias edges their own way; anything misplaced, missing, mirrored
+    // or of another colour would be far beyond this.
+    EXPECT_LT(static_cast<double>(difference) / (980.0 * 700 * 3), 4.0);
+    EXPECT_EQ(rendered.pixel(2, 2), raster.pixel(2, 2));  // the background reaches the corners
+}
+
+}  // namespace
+}  // namespace quillory

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "palette_source.h"
+#include "studio.h"
+#include "test_support.h"
+
+namespace quillory::testing {
+
+// A studio with scripted dialogs and a temporary home folder.
+class StudioFixture : public ::testing::Test {
+protected:
+    explicit StudioFixture(AtomicFileWriter writer = AtomicFileWriter())
+    {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        studio = std::make_unique<Studio>(std::move(scripted), std::move(writer));
+    }
+
+    void choose(const QString& path)
+    {
+        dialogs->paths_to_choose << path;
+        studio->palette_source().choose_image();
+    }
+
+    QString status() { return studio->settings().status_var.get(); }
+    const DisplayList& drawing() { return studio->turtle_screen().display_list(); }
+
+    TemporaryHome home;
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<Studio> studio;
+};
+
+}  // namespace quillory::testing
