@@ -4,13 +4,11 @@
 
 #include "app_constants.h"
 #include "art_styles.h"
+#include "bench_support.h"
 #include "turtle_canvas.h"
 
 namespace quillory {
 namespace {
-
-const Palette PALETTE{{231, 111, 81}, {244, 162, 97}, {233, 196, 106}, {42, 157, 143},
-                      {38, 70, 83},   {120, 40, 90},  {15, 15, 15},    {200, 200, 230}};
 
 // Draws one picture per iteration into a freshly shown view, with every
 // screen update presented, as "Luo Art" does.
@@ -27,7 +25,7 @@ void draw_style(benchmark::State& state, std::string_view style, StyleParameters
         canvas.screen().set_auto_refresh(false);
         state.ResumeTiming();
 
-        art_style_for(style).draw(canvas.screen(), PALETTE, parameters);
+        art_style_for(style).draw(canvas.screen(), BENCH_PALETTE, parameters);
         QCoreApplication::processEvents();  // the repaint a finished drawing leaves queued
 
         state.PauseTiming();
