@@ -9,7 +9,7 @@ PACKAGES=(
   libvips-dev
   libgtest-dev libbenchmark-dev
   ghostscript xvfb xauth
-  fonts-dejavu-core
+  fonts-lato fonts-urw-base35
 )
 
 missing=()

@@ -7,6 +7,7 @@
 
 #include "art_styles.h"
 #include "bindings.h"
+#include "studio_look.h"
 #include "studio_state.h"
 
 namespace quillory {
@@ -58,12 +59,17 @@ void SettingsPanel::update_parameter_controls()
         delete item;
     }
 
-    column->addWidget(new QLabel(QStringLiteral("Asetukset"), parameter_row_), 0, Qt::AlignLeft);
+    auto* heading = new QLabel(QStringLiteral("Asetukset"), parameter_row_);
+    set_studio_style(heading, "SidebarText.TLabel");
+    column->addWidget(heading, 0, Qt::AlignLeft);
     column->addSpacing(8);
 
     const ParameterControl control = parameter_of(settings_.art_var.get(), settings_);
-    column->addWidget(new QLabel(control.label, parameter_row_), 0, Qt::AlignLeft);
+    auto* label = new QLabel(control.label, parameter_row_);
+    set_studio_style(label, "SidebarText.TLabel");
+    column->addWidget(label, 0, Qt::AlignLeft);
     auto* choice = new QComboBox(parameter_row_);
+    set_studio_style(choice, "Studio.TCombobox");
     choice->addItems(control.choices);
     bind_choice(choice, *control.value);
     column->addSpacing(6);

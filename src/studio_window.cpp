@@ -2,14 +2,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app_constants.h"
 #include "art_styles.h"
 #include "bindings.h"
+#include "studio_look.h"
 #include "studio_state.h"
 
 namespace quillory {
@@ -18,6 +21,10 @@ namespace {
 constexpr int OUTER_SPACING = 24;
 constexpr int WRAP_WIDTH = 300;
 constexpr int SIDEBAR_PADDING = 24;
+constexpr int PREVIEW_PADDING = 12;
+// Room for the 290-pixel preview in its frame, so that showing it never
+// widens the sidebar.
+constexpr int SIDEBAR_CONTENT_WIDTH = 290 + 2 * PREVIEW_PADDING;
 
 QVBoxLayout* column_in(QWidget* parent, int margin = 0)
 {
@@ -36,9 +43,26 @@ void add_spaced(QVBoxLayout* column, QWidget* widget, int before, int after,
     column->addSpacing(after);
 }
 
-QLabel* wrapped_label(const QString& text, QWidget* parent)
+template <typename Widget, typename... Arguments>
+Widget* styled(const char* style_name, Arguments&&... arguments)
 {
-    auto* label = new QLabel(text, parent);
+    auto* widget = new Widget(std::forward<Arguments>(arguments)...);
+    set_studio_style(widget, style_name);
+    return widget;
+}
+
+template <typename Widget, typename... Arguments>
+Widget* named(const char* object_name, Arguments&&... arguments)
+{
+    auto* widget = new Widget(std::forward<Arguments>(arguments)...);
+    widget->setObjectName(QString::fromLatin1(object_name));
+    return widget;
+}
+
+// Sidebar text that wraps at WRAP_WIDTH pixels instead of widening the sidebar.
+QLabel* sidebar_text(const QString& text, QWidget* parent)
+{
+    auto* label = styled<QLabel>("SidebarText.TLabel", text, parent);
     label->setWordWrap(true);
     label->setFixedWidth(WRAP_WIDTH);
     return label;
@@ -51,79 +75,104 @@ StudioWindow::StudioWindow(StudioSettings& settings)
     setWindowTitle(QString::fromUtf8(APP_NAME));
     resize(1500, 920);
     setMinimumSize(1320, 860);
+    apply_studio_theme(this);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(OUTER_SPACING, OUTER_SPACING, OUTER_SPACING, OUTER_SPACING);
-    layout->setSpacing(0);
-    layout->addWidget(build_sidebar(settings));
-    layout->addSpacing(20);
-    layout->addWidget(build_canvas_card(), 1);
+    auto* window_column = column_in(this);
+    auto* layout = named<QFrame>("layout", this);
+    window_column->addWidget(layout);
+    auto* row = new QHBoxLayout(layout);
+    row->setContentsMargins(OUTER_SPACING, OUTER_SPACING, OUTER_SPACING, OUTER_SPACING);
+    row->setSpacing(0);
+    row->addWidget(build_sidebar(settings));
+    row->addSpacing(20);
+    row->addWidget(build_canvas_card(), 1);
 }
 
+// The sidebar scrolls when the window is too short for all of it (a tall
+// preview on a small screen); its scroll bar then lies over the right padding.
 QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
 {
-    auto* sidebar = new QWidget(this);
-    sidebar->setFixedWidth(WRAP_WIDTH + 2 * SIDEBAR_PADDING);
+    const int width = SIDEBAR_CONTENT_WIDTH + 2 * SIDEBAR_PADDING;
+    auto* frame = styled<QFrame>("Sidebar.TFrame", this);
+    frame->setFixedWidth(width);
+    auto* scroll = named<QScrollArea>("sidebar_scroll", frame);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    column_in(frame)->addWidget(scroll);
+
+    auto* sidebar = styled<QFrame>("Sidebar.TFrame");
+    sidebar->setMinimumWidth(width);
     QVBoxLayout* column = column_in(sidebar, SIDEBAR_PADDING);
 
-    column->addWidget(new QLabel(QString::fromUtf8(APP_NAME), sidebar), 0, Qt::AlignLeft);
+    column->addWidget(styled<QLabel>("SidebarTitle.TLabel", QString::fromUtf8(APP_NAME), sidebar),
+                      0, Qt::AlignLeft);
     add_spaced(column,
-               wrapped_label(QStringLiteral("Vanha turtle-projekti uudella studiologikalla: "
-                                            "vakaampi piirto, satunnaisempi random walk ja "
-                                            "automaattinen export."),
-                             sidebar),
+               sidebar_text(QStringLiteral("Vanha turtle-projekti uudella studiologikalla: "
+                                           "vakaampi piirto, satunnaisempi random walk ja "
+                                           "automaattinen export."),
+                            sidebar),
                6, 20, Qt::AlignLeft);
 
-    choose_button = new QPushButton(QStringLiteral("Valitse kuva"), sidebar);
+    choose_button = styled<QPushButton>("Art.TButton", QStringLiteral("Valitse kuva"), sidebar);
     column->addWidget(choose_button);
 
-    image_label = wrapped_label(QString(), sidebar);
+    image_label = sidebar_text(QString(), sidebar);
     bind_label(image_label, settings.image_var);
     add_spaced(column, image_label, 10, 16, Qt::AlignLeft);
 
     add_spaced(column, build_preview_shell(), 0, 18);
 
-    column->addWidget(new QLabel(QStringLiteral("Taidetyyli"), sidebar), 0, Qt::AlignLeft);
-    style_choice = new QComboBox(sidebar);
+    column->addWidget(styled<QLabel>("SidebarText.TLabel", QStringLiteral("Taidetyyli"), sidebar),
+                      0, Qt::AlignLeft);
+    style_choice = styled<QComboBox>("Studio.TCombobox", sidebar);
     for (const ArtStyle& style : art_styles()) {
-        style_choice->addItem(QString::fromUtf8(style.name.data(), style.name.size()));
+        style_choice->addItem(QString::fromUtf8(style.name.data(),
+                                                static_cast<qsizetype>(style.name.size())));
     }
     bind_choice(style_choice, settings.art_var);
     add_spaced(column, style_choice, 6, 18);
 
-    parameter_row = new QWidget(sidebar);
+    parameter_row = styled<QFrame>("Sidebar.TFrame", sidebar);
     column_in(parameter_row);
     add_spaced(column, parameter_row, 0, 18);
 
-    autosave_check = new QCheckBox(QStringLiteral("Tallenna valmis art automaattisesti"), sidebar);
+    autosave_check = styled<QCheckBox>("Studio.TCheckbutton",
+                                       QStringLiteral("Tallenna valmis art automaattisesti"),
+                                       sidebar);
     bind_check(autosave_check, settings.autosave_var);
     add_spaced(column, autosave_check, 0, 18, Qt::AlignLeft);
 
     column->addWidget(build_button_row());
     add_spaced(column, build_status_card(settings), 20, 0);
     column->addStretch(1);
-    return sidebar;
+    scroll->setWidget(sidebar);
+    return frame;
 }
 
 QWidget* StudioWindow::build_preview_shell()
 {
-    auto* preview_shell = new QFrame(this);
-    QVBoxLayout* column = column_in(preview_shell, 12);
-    preview_label = new QLabel(QStringLiteral("Kuvan esikatselu"), preview_shell);
+    auto* preview_shell = named<QFrame>("preview_shell", this);
+    QVBoxLayout* column = column_in(preview_shell, PREVIEW_PADDING);
+    preview_label = named<QLabel>("preview_label", QStringLiteral("Kuvan esikatselu"), preview_shell);
     preview_label->setAlignment(Qt::AlignCenter);
-    const QFontMetrics metrics(preview_label->font());
-    preview_label->setMinimumSize(metrics.averageCharWidth() * 32, metrics.lineSpacing() * 12);
+    // Room for 32 characters by 12 lines of its own text until a preview shows.
+    const QFontMetrics metrics(QFont(studio_font_family(), 11, QFont::Bold));
+    preview_label->setMinimumHeight(metrics.lineSpacing() * 12);
+    preview_label->setMinimumWidth(std::min(metrics.horizontalAdvance(QLatin1Char('0')) * 32,
+                                            SIDEBAR_CONTENT_WIDTH - 2 * PREVIEW_PADDING));
     column->addWidget(preview_label, 1);
     return preview_shell;
 }
 
 QWidget* StudioWindow::build_button_row()
 {
-    auto* button_row = new QWidget(this);
+    auto* button_row = styled<QFrame>("Sidebar.TFrame", this);
     QVBoxLayout* column = column_in(button_row);
-    create_button = new QPushButton(QStringLiteral("Luo Art"), button_row);
-    save_button = new QPushButton(QStringLiteral("Tallenna Uudelleen"), button_row);
-    close_button = new QPushButton(QStringLiteral("Sulje"), button_row);
+    create_button = styled<QPushButton>("Art.TButton", QStringLiteral("Luo Art"), button_row);
+    save_button = styled<QPushButton>("Secondary.TButton", QStringLiteral("Tallenna Uudelleen"),
+                                      button_row);
+    close_button = styled<QPushButton>("Secondary.TButton", QStringLiteral("Sulje"), button_row);
     column->addWidget(create_button);
     add_spaced(column, save_button, 10, 0);
     add_spaced(column, close_button, 10, 0);
@@ -132,11 +181,11 @@ QWidget* StudioWindow::build_button_row()
 
 QWidget* StudioWindow::build_status_card(StudioSettings& settings)
 {
-    auto* status_card = new QFrame(this);
-    QVBoxLayout* column = column_in(status_card, 14);
-    status_label = new QLabel(status_card);
+    auto* status_card = named<QFrame>("status_card", this);
+    QVBoxLayout* column = column_in(status_card);
+    status_label = named<QLabel>("status_label", status_card);
     status_label->setWordWrap(true);
-    status_label->setMaximumWidth(WRAP_WIDTH);
+    status_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     bind_label(status_label, settings.status_var);
     column->addWidget(status_label);
     return status_card;
@@ -144,28 +193,29 @@ QWidget* StudioWindow::build_status_card(StudioSettings& settings)
 
 QWidget* StudioWindow::build_canvas_card()
 {
-    auto* canvas_card = new QFrame(this);
+    auto* canvas_card = styled<QFrame>("CanvasCard.TFrame", this);
     QVBoxLayout* column = column_in(canvas_card);
 
-    auto* header = new QWidget(canvas_card);
+    auto* header = named<QFrame>("header", canvas_card);
     QVBoxLayout* header_column = column_in(header);
     header_column->setContentsMargins(OUTER_SPACING, OUTER_SPACING, OUTER_SPACING, 0);
-    header_column->addWidget(new QLabel(QStringLiteral("Creative Canvas"), header), 0,
-                             Qt::AlignLeft);
+    header_column->addWidget(named<QLabel>("canvas_title", QStringLiteral("Creative Canvas"), header),
+                             0, Qt::AlignLeft);
     add_spaced(header_column,
-               new QLabel(QStringLiteral("Sama canvas palvelee kaikkia art-malleja, joten "
-                                         "tyylin vaihto ei enää kaada sovellusta."),
-                          header),
+               named<QLabel>("canvas_subtitle",
+                             QStringLiteral("Sama canvas palvelee kaikkia art-malleja, joten "
+                                            "tyylin vaihto ei enää kaada sovellusta."),
+                             header),
                4, 0, Qt::AlignLeft);
     column->addWidget(header);
 
-    auto* host_margin = new QWidget(canvas_card);
-    column_in(host_margin, OUTER_SPACING);
-    canvas_host = new QFrame(host_margin);
+    canvas_host = named<QFrame>("canvas_host", canvas_card);
     // Each drawing surface keeps 24 pixels from the host's edges.
     column_in(canvas_host, OUTER_SPACING);
-    host_margin->layout()->addWidget(canvas_host);
-    column->addWidget(host_margin, 1);
+    auto* host_spacing = new QVBoxLayout;
+    host_spacing->setContentsMargins(OUTER_SPACING, OUTER_SPACING, OUTER_SPACING, OUTER_SPACING);
+    host_spacing->addWidget(canvas_host);
+    column->addLayout(host_spacing, 1);
     return canvas_card;
 }
 

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QRegion>
 
-#include <algorithm>
 #include <cmath>
 
 namespace quillory {
@@ -33,30 +32,18 @@ QSize TurtleCanvas::sizeHint() const
     return {screen_->width(), screen_->height()};
 }
 
-QRectF TurtleCanvas::frame_area() const
+QRect TurtleCanvas::frame_area() const
 {
-    const double scale = std::min({1.0, static_cast<double>(width()) / screen_->width(),
-                                   static_cast<double>(height()) / screen_->height()});
-    const QSizeF shown(screen_->width() * scale, screen_->height() * scale);
-    // Whole-pixel placement keeps the unscaled frame a sharp one-to-one copy.
-    const QPointF top_left(std::floor((width() - shown.width()) / 2),
-                           std::floor((height() - shown.height()) / 2));
-    return {top_left, shown};
-}
-
-QRect TurtleCanvas::widget_area_of(const QRect& surface_rect) const
-{
-    const QRectF frame = frame_area();
-    const double scale = frame.width() / screen_->width();
-    const QRectF area(frame.topLeft() + QPointF(surface_rect.topLeft()) * scale,
-                      QSizeF(surface_rect.size()) * scale);
-    return area.toAlignedRect().adjusted(-1, -1, 1, 1);
+    // Whole-pixel placement keeps the frame a sharp one-to-one copy of the raster.
+    const QPoint top_left(static_cast<int>(std::floor((width() - screen_->width()) / 2.0)),
+                          static_cast<int>(std::floor((height() - screen_->height()) / 2.0)));
+    return {top_left, QSize(screen_->width(), screen_->height())};
 }
 
 void TurtleCanvas::present(const QRect& changed)
 {
     if (changed.isEmpty()) return;
-    const QRect area = widget_area_of(changed);
+    const QRect area = changed.translated(frame_area().topLeft());
     if (since_last_repaint_.isValid() && since_last_repaint_.elapsed() < FRAME_INTERVAL_MS) {
         update(area);
         return;
@@ -70,13 +57,10 @@ void TurtleCanvas::paintEvent(QPaintEvent* event)
     ++paint_count_;
     QPainter painter(this);
     const Rgb background = screen_->background();
-    const QRectF frame = frame_area();
-    const QRegion margins = QRegion(event->rect()) - QRegion(frame.toAlignedRect());
+    const QRect frame = frame_area();
+    const QRegion margins = QRegion(event->rect()) - QRegion(frame);
     for (const QRect& margin : margins) {
         painter.fillRect(margin, QColor(background.red, background.green, background.blue));
-    }
-    if (frame.width() < screen_->width()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
     painter.drawImage(frame, screen_->raster());
 }

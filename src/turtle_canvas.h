@@ -11,8 +11,8 @@
 namespace quillory {
 
 // The view of one drawing surface: owns its TurtleScreen and shows the
-// screen's frame centred in whatever size the layout gives it (scaled down to
-// fit when the widget is smaller), the background colour filling the rest.
+// screen's frame pixel for pixel, centred in whatever size the layout gives
+// it, the background colour filling the rest (a smaller view shows the middle).
 // Destroying the canvas frees the screen, its display list and raster.
 class TurtleCanvas : public QWidget {
     Q_OBJECT
@@ -39,8 +39,8 @@ private:
     // previous repaint was less than a display frame ago; then it is merged
     // into the next repaint, or shown when the event loop runs again.
     void present(const QRect& changed);
-    [[nodiscard]] QRectF frame_area() const;
-    [[nodiscard]] QRect widget_area_of(const QRect& surface_rect) const;
+    // Where the frame lies in the widget.
+    [[nodiscard]] QRect frame_area() const;
 
     std::unique_ptr<TurtleScreen> screen_;
     QElapsedTimer since_last_repaint_;
