@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -73,6 +74,7 @@ QLabel* sidebar_text(const QString& text, QWidget* parent)
 StudioWindow::StudioWindow(StudioSettings& settings)
 {
     setWindowTitle(QString::fromUtf8(APP_NAME));
+    setWindowIcon(QIcon(QStringLiteral(":/quillory.svg")));
     resize(1500, 920);
     setMinimumSize(1320, 860);
     apply_studio_theme(this);

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+
+#include "studio_fixture.h"
+#include "studio_window.h"
+
+namespace quillory {
+namespace {
+
+// The texts a person reads down the sidebar, in layout order.
+void collect_texts(const QLayout* layout, QStringList& texts)
+{
+    for (int index = 0; index < layout->count(); ++index) {
+        QLayoutItem* item = layout->itemAt(index);
+        if (item->layout() != nullptr) collect_texts(item->layout(), texts);
+        const QWidget* widget = item->widget();
+        if (widget == nullptr) continue;
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            texts << label->text();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+            texts << button->text();
+        } else if (const auto* choice = qobject_cast<const QComboBox*>(widget)) {
+            texts << choice->currentText();
+        } else if (widget->layout() != nullptr) {
+            collect_texts(widget->layout(), texts);
+        }
+    }
+}
+
+QStringList sidebar_texts(StudioWindow& window)
+{
+    QStringList texts;
+    collect_texts(window.choose_button->parentWidget()->layout(), texts);
+    return texts;
+}
+
+QStringList panel_texts(StudioWindow& window)
+{
+    QStringList texts;
+    collect_texts(window.parameter_row->layout(), texts);
+    return texts;
+}
+
+QComboBox* panel_choice(StudioWindow& window)
+{
+    return window.parameter_row->findChild<QComboBox*>();
+}
+
+// The colour a widget paints a few pixels inside its top-left corner.
+QColor painted_colour(QWidget* widget)
+{
+    return widget->grab().toImage().pixelColor(3, 3);
+}
+
+// The colour a button paints while it is active (held down; hover looks the same).
+QColor active_colour(QPushButton* button)
+{
+    button->setDown(true);
+    const QColor colour = painted_colour(button);
+    button->setDown(false);
+    return colour;
+}
+
+using StudioWindowLook = testing::StudioFixture;
+
+TEST_F(StudioWindowLook, SidebarShowsItsTextsInOrder)
+{
+    EXPECT_EQ(sidebar_texts(studio->window()),
+              QStringList({"Quillory",
+                           "Vanha turtle-projekti uudella studiologikalla: vakaampi piirto, "
+                           "satunnaisempi random walk ja automaattinen export.",
+                           "Valitse kuva", "Valitse kuva väripaletin lähteeksi",
+                           "Kuvan esikatselu", "Taidetyyli", "Dot Art", "Asetukset",
+                           "Pisteiden määrä", "100", "Tallenna valmis art automaattisesti",
+                           "Luo Art", "Tallenna Uudelleen", "Sulje",
+                           "Lataa kuva ja valitse taidetyyli."}));
+    EXPECT_EQ(studio->window().windowTitle(), "Quillory");
+    EXPECT_FALSE(studio->window().windowIcon().pixmap(64).isNull());
+    const auto* choice = studio->window().style_choice;
+    ASSERT_EQ(choice->count(), 3);
+    EXPECT_EQ(choice->itemText(1), "Random Walk Art");
+    EXPECT_EQ(choice->itemText(2), "Circle Art");
+}
+
+TEST_F(StudioWindowLook, ButtonsAndStatusCardWearTheirStyles)
+{
+    StudioWindow& window = studio->window();
+    window.show();
+    EXPECT_EQ(window.create_button->property("studioStyle").toString(), "Art.TButton");
+    EXPECT_EQ(painted_colour(window.create_button), QColor("#f97316"));
+    EXPECT_EQ(active_colour(window.create_button), QColor("#ea580c"));
+    EXPECT_EQ(window.close_button->property("studioStyle").toString(), "Secondary.TButton");
+    EXPECT_EQ(painted_colour(window.close_button), QColor("#dbe4f0"));
+    EXPECT_EQ(active_colour(window.close_button), QColor("#c4d2e3"));
+    EXPECT_EQ(painted_colour(window.status_label->parentWidget()), QColor("#0b1220"));
+    EXPECT_EQ(painted_colour(window.canvas_host), QColor("#e2e8f0"));
+}
+
+TEST_F(StudioWindowLook, SidebarKeepsItsWidthWhileTheCanvasGrows)
+{
+    StudioWindow& window = studio->window();
+    EXPECT_EQ(window.minimumSize(), QSize(1320, 860));
+    window.show();
+    window.resize(1320, 860);
+    QCoreApplication::processEvents();
+    const int sidebar = window.choose_button->width();
+    const int canvas = studio->state().turtle_canvas->width();
+    window.resize(1800, 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.choose_button->width(), sidebar);
+    EXPECT_EQ(studio->state().turtle_canvas->width(), canvas + 480);
+}
+
+TEST_F(StudioWindowLook, LongStatusWrapsInsteadOfWideningTheSidebar)
+{
+    StudioWindow& window = studio->window();
+    window.show();
+    const int sidebar = window.choose_button->width();
+    studio->settings().status_var.set(QString("Piirtäminen epäonnistui. ").repeated(12));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.choose_button->width(), sidebar);
+    EXPECT_LE(window.status_label->width(), 320);
+}
+
+using SettingsPanelTest = testing::StudioFixture;
+
+TEST_F(SettingsPanelTest, FollowsTheStyleAndEachStyleKeepsItsChoice)
+{
+    StudioWindow& window = studio->window();
+    StudioSettings& settings = studio->settings();
+    EXPECT_EQ(panel_texts(window), QStringList({"Asetukset", "Pisteiden määrä", "100"}));
+
+    settings.art_var.set("Random Walk Art");
+    EXPECT_EQ(panel_texts(window), QStringList({"Asetukset", "Komposition koko", "A3"}));
+    QComboBox* sizes = panel_choice(window);
+    ASSERT_EQ(sizes->count(), 3);
+    EXPECT_EQ(sizes->itemText(0), "A4");
+    EXPECT_EQ(sizes->itemText(2), "A2");
+    Q_EMIT sizes->textActivated("A2");  // the user picks "A2"
+    EXPECT_EQ(settings.size_var.get(), "A2");
+
+    settings.art_var.set("Circle Art");
+    EXPECT_EQ(panel_texts(window), QStringList({"Asetukset", "Ympyräryhmien määrä", "7"}));
+    EXPECT_EQ(panel_choice(window)->count(), 4);
+    settings.art_var.set("Dot Art");
+    settings.art_var.set("Random Walk Art");
+    EXPECT_EQ(panel_texts(window), QStringList({"Asetukset", "Komposition koko", "A2"}));
+}
+
+TEST_F(SettingsPanelTest, ChoosingTheSameStyleAgainRebuildsThePanel)
+{
+    StudioWindow& window = studio->window();
+    const QComboBox* before = panel_choice(window);
+    Q_EMIT window.style_choice->textActivated("Dot Art");
+    EXPECT_NE(panel_choice(window), before);
+    EXPECT_EQ(panel_texts(window), QStringList({"Asetukset", "Pisteiden määrä", "100"}));
+    EXPECT_EQ(window.parameter_row->findChildren<QWidget*>().size(), 3);
+}
+
+}  // namespace
+}  // namespace quillory
