@@ -1,27 +1,12 @@
 #include "image_encoding.h"
 
-#include <vips/vips8>
-
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "vips_runtime.h"
+#include "vips_bridge.h"
 
 namespace quillory {
 namespace {
-
-// Tightly packed 8-bit RGB rows, as libvips takes them from memory.
-std::vector<unsigned char> rgb_pixels(const QImage& image)
-{
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    const auto row_bytes = static_cast<std::size_t>(rgb.width()) * 3;
-    std::vector<unsigned char> pixels(row_bytes * static_cast<std::size_t>(rgb.height()));
-    for (int y = 0; y < rgb.height(); ++y) {
-        std::copy_n(rgb.constScanLine(y), row_bytes, pixels.begin() + row_bytes * y);
-    }
-    return pixels;
-}
 
 // Encodes through the libvips saver for `suffix` (".png", ".jpg"); a
 // `jpeg_quality` of 0 leaves the saver's options alone.
@@ -32,10 +17,8 @@ QByteArray encode(const QImage& image, const char* format, const char* suffix,
         throw std::runtime_error(std::string("Tyhjää kuvaa ei voi tallentaa ") + format + "-muodossa.");
     }
     ensure_vips_started();
-    std::vector<unsigned char> pixels = rgb_pixels(image);
     try {
-        const vips::VImage frame = vips::VImage::new_from_memory(
-            pixels.data(), pixels.size(), image.width(), image.height(), 3, VIPS_FORMAT_UCHAR);
+        const vips::VImage frame = to_vips(image.convertToFormat(QImage::Format_RGB888));
         void* bytes = nullptr;
         std::size_t size = 0;
         vips::VOption* options = nullptr;

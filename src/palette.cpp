@@ -29,7 +29,7 @@ Palette palette_from_colours(std::span<const Rgb> extracted)
 
 Palette extract_palette(const Photo& photo)
 {
-    return palette_from_colours(extract_colours(photo.preview, palette_amount));
+    return palette_from_colours(extract_colours(photo.pixels, palette_amount));
 }
 
 }  // namespace quillory

@@ -50,7 +50,12 @@ void PaletteSource::choose_image()
 
 void PaletteSource::show_image_preview(const Photo& photo)
 {
-    const QPixmap preview = QPixmap::fromImage(photo.preview);
+    QPixmap preview;
+    try {
+        preview = QPixmap::fromImage(make_preview(photo));
+    } catch (const PhotoError&) {
+        return;  // a failed preview is no failed choice: the old preview stays
+    }
     if (preview.isNull()) return;
     preview_label_->setText(QString());
     preview_label_->setPixmap(preview);

@@ -1,16 +1,17 @@
 #include "photo.h"
 
-#include <vips/vips8>
-
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
-#include "vips_runtime.h"
+#include "vips_bridge.h"
 
 namespace quillory {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int LARGEST_JPEG_SHRINK = 8;  // libjpeg decodes at 1/2, 1/4 or 1/8
 
 // The first line of a libvips error, without the "VipsSomething: " prefix.
 std::string vips_reason(const vips::VError& error)
@@ -21,6 +22,13 @@ std::string vips_reason(const vips::VError& error)
         text.remove_prefix(colon + 2);
     }
     return std::string(text);
+}
+
+PhotoError unreadable(const vips::VError& error)
+{
+    vips_error_clear();
+    return PhotoError("Kuvaa ei voitu lukea, tiedosto on vajaa tai vioittunut (" +
+                      vips_reason(error) + ").");
 }
 
 void check_is_readable_file(const fs::path& path)
@@ -38,74 +46,83 @@ void check_is_readable_file(const fs::path& path)
     }
 }
 
-void check_is_jpeg_or_png(const std::string& path)
+// True for a JPEG, false for a PNG; anything else fails.
+bool is_jpeg(const std::string& path)
 {
     const char* loader = vips_foreign_find_load(path.c_str());
     vips_error_clear();
     const std::string_view name = loader ? loader : "";
-    if (!name.starts_with("VipsForeignLoadJpeg") && !name.starts_with("VipsForeignLoadPng")) {
-        throw PhotoError("Tiedosto ei ole JPEG- tai PNG-kuva.");
-    }
-}
-
-bool turns_sideways(const vips::VImage& image)
-{
-    const int orientation =
-        image.get_typeof(VIPS_META_ORIENTATION) != 0 ? image.get_int(VIPS_META_ORIENTATION) : 1;
-    return orientation >= 5 && orientation <= 8;
+    if (name.starts_with("VipsForeignLoadJpeg")) return true;
+    if (name.starts_with("VipsForeignLoadPng")) return false;
+    throw PhotoError("Tiedosto ei ole JPEG- tai PNG-kuva.");
 }
 
 // What the file's header says, read without decoding any pixels.
 struct PhotoHeader {
-    QSize upright_size;
+    QSize stored_size;    // as the pixels are stored, before orientation
+    int orientation = 1;  // EXIF: 1 upright, 2 to 8 mirrored or turned
     bool has_colour_profile = false;
+
+    [[nodiscard]] bool turns_sideways() const { return orientation >= 5 && orientation <= 8; }
+    [[nodiscard]] QSize upright_size() const
+    {
+        return turns_sideways() ? stored_size.transposed() : stored_size;
+    }
 };
 
 PhotoHeader read_header(const std::string& path)
 {
     const vips::VImage header = vips::VImage::new_from_file(
         path.c_str(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-    const QSize stored(header.width(), header.height());
-    if (static_cast<long long>(stored.width()) * stored.height() > MAX_PHOTO_PIXELS) {
-        throw PhotoError("Kuva on liian suuri: " + std::to_string(stored.width()) + " × " +
-                         std::to_string(stored.height()) + " pikseliä (enintään " +
-                         std::to_string(MAX_PHOTO_PIXELS / 1'000'000) + " megapikseliä).");
-    }
-    return {turns_sideways(header) ? stored.transposed() : stored,
+    const int orientation =
+        header.get_typeof(VIPS_META_ORIENTATION) != 0 ? header.get_int(VIPS_META_ORIENTATION) : 1;
+    return {QSize(header.width(), header.height()), std::clamp(orientation, 1, 8),
             header.get_typeof(VIPS_META_ICC_NAME) != 0};
 }
 
-// Shrinks on load where the format allows (JPEG decodes at 1/2, 1/4 or 1/8),
-// then resamples with Lanczos 3 to exactly `size`. An embedded colour profile
-// is converted to sRGB; pixels without one are taken as sRGB already.
-vips::VImage decode_at(const std::string& path, QSize size, bool has_colour_profile)
+void check_pixel_count(QSize size)
 {
-    vips::VOption* options = vips::VImage::option()
-                                 ->set("height", size.height())
-                                 ->set("size", VIPS_SIZE_FORCE)
-                                 ->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
-    if (has_colour_profile) options->set("export_profile", "srgb");
-    vips::VImage image = vips::VImage::thumbnail(path.c_str(), size.width(), options);
-    const bool has_alpha = image.has_alpha();
-    image = image.colourspace(VIPS_INTERPRETATION_sRGB).cast(VIPS_FORMAT_UCHAR);
-    if (!has_alpha && image.bands() > 3) {
-        image = image.extract_band(0, vips::VImage::option()->set("n", 3));
+    if (static_cast<long long>(size.width()) * size.height() > MAX_PHOTO_PIXELS) {
+        throw PhotoError("Kuva on liian suuri: " + std::to_string(size.width()) + " × " +
+                         std::to_string(size.height()) + " pikseliä (enintään " +
+                         std::to_string(MAX_PHOTO_PIXELS / 1'000'000) + " megapikseliä).");
     }
-    return image;
 }
 
-QImage to_qimage(const vips::VImage& image)
+// The largest reduction that keeps the image at least as large as its
+// preview, so that the preview is always resampled from enough pixels.
+int reduction_for(QSize upright, int largest)
 {
-    const QImage::Format format =
-        image.bands() == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
-    std::size_t byte_count = 0;
-    // Decoding happens here: truncation and damage surface as a VError.
-    void* pixels = image.write_to_memory(&byte_count);
-    const QImage view(static_cast<const uchar*>(pixels), image.width(), image.height(),
-                      image.width() * image.bands(), format);
-    QImage copy = view.copy();
-    g_free(pixels);
-    return copy;
+    const QSize preview = preview_size(upright.width(), upright.height());
+    int factor = 1;
+    while (factor * 2 <= largest && upright.width() / (factor * 2) >= preview.width() &&
+           upright.height() / (factor * 2) >= preview.height()) {
+        factor *= 2;
+    }
+    return factor;
+}
+
+// Decodes at reduced size into memory: JPEGs shrink while they load, PNGs
+// are averaged down by whole pixels as they stream in.
+vips::VImage decode_reduced(const std::string& path, const PhotoHeader& header, bool jpeg)
+{
+    vips::VOption* options = vips::VImage::option()
+                                 ->set("access", VIPS_ACCESS_SEQUENTIAL)
+                                 ->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+    const int largest = jpeg ? LARGEST_JPEG_SHRINK : 1 << 20;
+    const int reduction = reduction_for(header.upright_size(), largest);
+    if (jpeg) options->set("shrink", reduction);
+    vips::VImage image = vips::VImage::new_from_file(path.c_str(), options);
+    if (!jpeg && reduction > 1) image = image.shrink(reduction, reduction);
+    if (header.has_colour_profile) {
+        image = image.icc_transform("srgb", vips::VImage::option()->set("embedded", true));
+    }
+    const bool has_alpha = image.has_alpha();
+    image = image.colourspace(VIPS_INTERPRETATION_sRGB).cast(VIPS_FORMAT_UCHAR);
+    if (image.bands() > (has_alpha ? 4 : 3)) {
+        image = image.extract_band(0, vips::VImage::option()->set("n", has_alpha ? 4 : 3));
+    }
+    return header.orientation == 1 ? image : image.copy_memory().autorot();
 }
 
 }  // namespace
@@ -120,18 +137,33 @@ Photo load_photo(const std::string& path)
 {
     ensure_vips_started();
     check_is_readable_file(fs::path(path));
-    check_is_jpeg_or_png(path);
+    const bool jpeg = is_jpeg(path);
     try {
         vips_error_clear();
         const PhotoHeader header = read_header(path);
-        const QSize upright = header.upright_size;
-        const vips::VImage decoded = decode_at(
-            path, preview_size(upright.width(), upright.height()), header.has_colour_profile);
-        return {upright, to_qimage(decoded)};
+        check_pixel_count(header.stored_size);
+        // Decoding happens in to_qimage, once: truncation and damage surface as a VError.
+        return {header.upright_size(), to_qimage(decode_reduced(path, header, jpeg))};
     } catch (const vips::VError& error) {
-        vips_error_clear();
-        throw PhotoError("Kuvaa ei voitu lukea, tiedosto on vajaa tai vioittunut (" +
-                         vips_reason(error) + ").");
+        throw unreadable(error);
+    }
+}
+
+QImage make_preview(const Photo& photo)
+{
+    const QSize size = preview_size(photo.upright_size.width(), photo.upright_size.height());
+    try {
+        vips::VImage image = to_vips(photo.pixels);
+        const bool alpha = image.bands() == 4;
+        if (alpha) image = image.premultiply();
+        image = image.resize(static_cast<double>(size.width()) / image.width(),
+                             vips::VImage::option()
+                                 ->set("vscale", static_cast<double>(size.height()) / image.height())
+                                 ->set("kernel", VIPS_KERNEL_LANCZOS3));
+        if (alpha) image = image.unpremultiply();
+        return to_qimage(image.cast(VIPS_FORMAT_UCHAR));
+    } catch (const vips::VError& error) {
+        throw unreadable(error);
     }
 }
 

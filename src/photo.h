@@ -17,11 +17,12 @@ inline constexpr long long MAX_PHOTO_PIXELS = 200'000'000;
 // the height scaled and cut toward zero, but at least 1 pixel.
 [[nodiscard]] QSize preview_size(int width, int height);
 
-// A photo decoded once, upright and in sRGB, at the size of its preview. The
-// palette is taken from the same pixels, so a choice costs a single decode.
+// A photo decoded once, upright and in sRGB, at a reduced size that is still
+// at least as large as its preview: both the palette and the preview are
+// taken from these pixels.
 struct Photo {
     QSize upright_size;  // of the file's full image, after its EXIF orientation
-    QImage preview;      // Format_RGB888, or Format_RGBA8888 when the file has transparency
+    QImage pixels;       // Format_RGB888, or Format_RGBA8888 when the file has transparency
 };
 
 // A photo that cannot be used; what() tells the user why, in Finnish.
@@ -30,10 +31,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Decodes the JPEG or PNG file at `path` (a UTF-8 path) at reduced size with
-// a Lanczos filter, applying its EXIF orientation and converting any embedded
-// colour profile to sRGB. Throws PhotoError when the file is missing, empty,
-// a folder, no JPEG or PNG, truncated or damaged, or over MAX_PHOTO_PIXELS.
+// Decodes the JPEG or PNG file at `path` (a UTF-8 path) at reduced size
+// (JPEGs shrink while they load), applying its EXIF orientation and converting
+// any embedded colour profile to sRGB. Throws PhotoError when the file is
+// missing, empty, a folder, no JPEG or PNG, truncated or damaged, or larger
+// than MAX_PHOTO_PIXELS.
 [[nodiscard]] Photo load_photo(const std::string& path);
+
+// The photo's preview: resized with a 3-lobe Lanczos filter to
+// preview_size() of its full upright size. Throws PhotoError on failure.
+[[nodiscard]] QImage make_preview(const Photo& photo);
 
 }  // namespace quillory

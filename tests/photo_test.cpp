@@ -68,7 +68,8 @@ TEST_F(PhotoFiles, ExifOrientationTurnsThePreviewUpright)
 
     const Photo photo = load_photo(path("turned.jpg").toStdString());
     EXPECT_EQ(photo.upright_size, QSize(200, 400));
-    EXPECT_EQ(photo.preview.size(), QSize(290, 580));
+    EXPECT_EQ(photo.pixels.size(), QSize(200, 400));
+    EXPECT_EQ(make_preview(photo).size(), QSize(290, 580));
 }
 
 struct BadFile {
@@ -118,8 +119,10 @@ TEST_P(TestPhoto, GivesAPreviewAndARepeatablePaletteOfDistinctColours)
 {
     const std::string file = test_photo(GetParam()).toStdString();
     const Photo photo = load_photo(file);
-    EXPECT_EQ(photo.preview.size(),
-              preview_size(photo.upright_size.width(), photo.upright_size.height()));
+    const QSize preview = preview_size(photo.upright_size.width(), photo.upright_size.height());
+    EXPECT_EQ(make_preview(photo).size(), preview);
+    EXPECT_GE(photo.pixels.width(), preview.width());  // never resampled from fewer pixels
+    EXPECT_LE(photo.pixels.width(), 2 * 2 * preview.width());
     const Palette palette = extract_palette(photo);
     EXPECT_GE(palette.size(), 20u);
     EXPECT_LE(palette.size(), 50u);

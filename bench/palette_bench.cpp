@@ -1,0 +1,55 @@
+#include <QDir>
+
+#include <benchmark/benchmark.h>
+
+#include "palette.h"
+#include "photo.h"
+
+namespace quillory {
+namespace {
+
+const char* const PHOTOS[] = {"astronaut.png", "coffee.png", "Wood.jpg",
+                              "Picture_0B_by_freespace.jpg",
+                              "picosdeeuropa_by_Aitzol_Berasategi.jpg",
+                              "seeding_by_Clements_Engelhardt.jpg"};
+
+std::string photo_path(const char* name)
+{
+    return QDir(QStringLiteral(QUILLORY_TEST_PHOTOS)).filePath(QString::fromUtf8(name)).toStdString();
+}
+
+// The whole "Valitse kuva" analysis: decoding at preview size (the preview
+// itself comes out of this decode) and the palette.
+void choose_photo(benchmark::State& state, const char* name)
+{
+    const std::string path = photo_path(name);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(extract_palette(load_photo(path)));
+    }
+}
+
+// The palette alone, from an already decoded photo.
+void cluster_palette(benchmark::State& state, const char* name)
+{
+    const Photo photo = load_photo(photo_path(name));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(extract_palette(photo));
+    }
+}
+
+void register_benchmarks()
+{
+    for (const char* name : PHOTOS) {
+        benchmark::RegisterBenchmark((std::string("Palette/decode+extract/") + name).c_str(),
+                                     choose_photo, name)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Palette/extract/") + name).c_str(),
+                                     cluster_palette, name)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+const bool registered = (register_benchmarks(), true);
+
+}  // namespace
+}  // namespace quillory

@@ -1,0 +1,56 @@
+#include "vips_bridge.h"
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+namespace quillory {
+
+void ensure_vips_started()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        if (VIPS_INIT("quillory") != 0) {
+            throw std::runtime_error("Kuvakirjaston käynnistys epäonnistui.");
+        }
+        // A file may change between two reads; a cached decode would hide that.
+        vips_cache_set_max(0);
+        // The program logs nothing; failures reach the user as exceptions instead.
+        g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING,
+                          [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+    });
+}
+
+vips::VImage to_vips(const QImage& image)
+{
+    const bool alpha = image.hasAlphaChannel();
+    const int bands = alpha ? 4 : 3;
+    const QImage packed =
+        image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    // Qt pads rows to four bytes; libvips wants them tight.
+    const auto row_bytes = static_cast<std::size_t>(packed.width()) * bands;
+    std::vector<unsigned char> pixels(row_bytes * static_cast<std::size_t>(packed.height()));
+    for (int y = 0; y < packed.height(); ++y) {
+        std::copy_n(packed.constScanLine(y), row_bytes, pixels.begin() + row_bytes * y);
+    }
+    // The wrapper only borrows `pixels`; copy_memory gives libvips its own copy.
+    return vips::VImage::new_from_memory(pixels.data(), pixels.size(), packed.width(),
+                                         packed.height(), bands, VIPS_FORMAT_UCHAR)
+        .copy_memory();
+}
+
+QImage to_qimage(const vips::VImage& image)
+{
+    const QImage::Format format =
+        image.bands() == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
+    std::size_t byte_count = 0;
+    void* pixels = image.write_to_memory(&byte_count);
+    const QImage view(static_cast<const uchar*>(pixels), image.width(), image.height(),
+                      image.width() * image.bands(), format);
+    QImage copy = view.copy();
+    g_free(pixels);
+    return copy;
+}
+
+}  // namespace quillory
