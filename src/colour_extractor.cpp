@@ -1,8 +1,14 @@
 #include "colour_extractor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <limits>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 #include "oklab.h"
@@ -10,8 +16,8 @@
 namespace quillory {
 namespace {
 
-// One histogram cell of similar colours: how much of the image it covers and
-// the mean colour of its pixels.
+// Similar colours gathered together: the mean colour and how much of the
+// image (in opaque pixels) they cover.
 struct WeightedColour {
     Oklab colour;
     double weight = 0;
@@ -22,43 +28,82 @@ struct Cluster {
     double weight = 0;
 };
 
-constexpr int BITS_PER_CHANNEL = 5;
+constexpr int BITS_PER_CHANNEL = 6;
+// Colours closer than this in Oklab are clustered as one point; it is well
+// below a just noticeable difference (about 0.02).
+constexpr float OKLAB_CELL = 0.012f;
 constexpr int MAX_ITERATIONS = 24;
 constexpr std::uint32_t SEED = 0x51ab'c01d;  // fixed: the same photo, the same palette
 
-// Gathers the opaque pixels into 5-bit-per-channel cells, keeping each cell's
-// exact mean colour so that flat areas come back unchanged.
-std::vector<WeightedColour> colour_histogram(const QImage& image)
+// Sums the opaque pixels into 6-bit-per-channel sRGB cells, each pixel
+// weighted by its opacity, and returns each used cell's mean colour.
+std::vector<WeightedColour> srgb_histogram(const QImage& image)
 {
-    constexpr int cells = 1 << (3 * BITS_PER_CHANNEL);
     constexpr int shift = 8 - BITS_PER_CHANNEL;
     struct Sums {
-        double weight = 0, red = 0, green = 0, blue = 0;
+        std::uint64_t weight = 0, red = 0, green = 0, blue = 0;
     };
-    std::vector<Sums> sums(cells);
+    // calloc: the operating system hands out zeroed pages only as cells are
+    // first touched, and a photo touches few of the 262,144.
+    const std::unique_ptr<Sums[], decltype(&std::free)> cells(
+        static_cast<Sums*>(std::calloc(std::size_t{1} << (3 * BITS_PER_CHANNEL), sizeof(Sums))),
+        &std::free);
+    if (!cells) throw std::bad_alloc();
+    std::vector<std::uint32_t> used;
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
     for (int y = 0; y < rgba.height(); ++y) {
         const uchar* pixel = rgba.constScanLine(y);
         for (int x = 0; x < rgba.width(); ++x, pixel += 4) {
-            const double alpha = pixel[3];
+            const std::uint32_t alpha = pixel[3];
             if (alpha == 0) continue;
-            Sums& cell = sums[(pixel[0] >> shift) << (2 * BITS_PER_CHANNEL) |
-                              (pixel[1] >> shift) << BITS_PER_CHANNEL | (pixel[2] >> shift)];
+            const std::uint32_t index = (pixel[0] >> shift) << (2 * BITS_PER_CHANNEL) |
+                                        (pixel[1] >> shift) << BITS_PER_CHANNEL |
+                                        (pixel[2] >> shift);
+            Sums& cell = cells[index];
+            if (cell.weight == 0) used.push_back(index);
             cell.weight += alpha;
             cell.red += alpha * pixel[0];
             cell.green += alpha * pixel[1];
             cell.blue += alpha * pixel[2];
         }
     }
-    std::vector<WeightedColour> histogram;
-    for (const Sums& cell : sums) {
-        if (cell.weight == 0) continue;
-        histogram.push_back({oklab_from_srgb(static_cast<float>(cell.red / cell.weight),
-                                             static_cast<float>(cell.green / cell.weight),
-                                             static_cast<float>(cell.blue / cell.weight)),
-                             cell.weight});
+    std::vector<WeightedColour> colours;
+    colours.reserve(used.size());
+    for (const std::uint32_t index : used) {
+        const Sums& cell = cells[index];
+        const auto weight = static_cast<double>(cell.weight);
+        colours.push_back({oklab_from_srgb(static_cast<float>(cell.red / weight),
+                                           static_cast<float>(cell.green / weight),
+                                           static_cast<float>(cell.blue / weight)),
+                           weight});
     }
-    return histogram;
+    return colours;
+}
+
+// Merges colours that fall into the same small Oklab cube, so that the
+// clustering works on as many points as the picture has perceptibly
+// different colours, not as many as it has sRGB cells.
+std::vector<WeightedColour> merge_close_colours(const std::vector<WeightedColour>& colours)
+{
+    const auto cell_of = [](float value) { return static_cast<std::int64_t>(std::floor(value / OKLAB_CELL)); };
+    std::unordered_map<std::int64_t, std::size_t> cell_index;
+    std::vector<WeightedColour> merged;
+    for (const WeightedColour& colour : colours) {
+        const std::int64_t key = (cell_of(colour.colour.l) * 1024 + cell_of(colour.colour.a) + 512) * 1024 +
+                                 cell_of(colour.colour.b) + 512;
+        const auto [found, added] = cell_index.try_emplace(key, merged.size());
+        if (added) merged.push_back({{0, 0, 0}, 0});
+        WeightedColour& sum = merged[found->second];
+        sum.colour.l += static_cast<float>(colour.weight * colour.colour.l);
+        sum.colour.a += static_cast<float>(colour.weight * colour.colour.a);
+        sum.colour.b += static_cast<float>(colour.weight * colour.colour.b);
+        sum.weight += colour.weight;
+    }
+    for (WeightedColour& sum : merged) {
+        const auto scale = static_cast<float>(sum.weight);
+        sum.colour = {sum.colour.l / scale, sum.colour.a / scale, sum.colour.b / scale};
+    }
+    return merged;
 }
 
 std::size_t nearest_cluster(const Oklab& colour, const std::vector<Cluster>& clusters)
@@ -75,20 +120,21 @@ std::size_t nearest_cluster(const Oklab& colour, const std::vector<Cluster>& clu
     return nearest;
 }
 
-// k-means++: each further centre is drawn with probability proportional to
-// its weight times its squared distance from the centres chosen so far.
+// k-means++: the heaviest colour first, then each further centre drawn with
+// probability proportional to its weight times its squared distance from
+// the centres chosen so far.
 std::vector<Cluster> seed_clusters(const std::vector<WeightedColour>& colours, std::size_t count)
 {
     std::mt19937 generator(SEED);
-    std::vector<double> score(colours.size());
     std::vector<Cluster> clusters;
     const auto heaviest = std::ranges::max_element(colours, {}, &WeightedColour::weight);
     clusters.push_back({heaviest->colour, 0});
     std::vector<float> nearest(colours.size(), std::numeric_limits<float>::max());
+    std::vector<double> score(colours.size());
     while (clusters.size() < count) {
         for (std::size_t index = 0; index < colours.size(); ++index) {
-            nearest[index] = std::min(nearest[index],
-                                      squared_distance(colours[index].colour, clusters.back().centre));
+            nearest[index] = std::min(
+                nearest[index], squared_distance(colours[index].colour, clusters.back().centre));
             score[index] = colours[index].weight * nearest[index];
         }
         std::discrete_distribution<std::size_t> pick(score.begin(), score.end());
@@ -109,23 +155,24 @@ void refine_clusters(const std::vector<WeightedColour>& colours, std::vector<Clu
             assignment[index] = nearest;
         }
         if (!changed) break;
-        std::vector<Cluster> sums(clusters.size());
+        std::vector<WeightedColour> sums(clusters.size());
         for (std::size_t index = 0; index < colours.size(); ++index) {
-            Cluster& sum = sums[assignment[index]];
+            WeightedColour& sum = sums[assignment[index]];
             const WeightedColour& colour = colours[index];
-            sum.centre.l += static_cast<float>(colour.weight * colour.colour.l);
-            sum.centre.a += static_cast<float>(colour.weight * colour.colour.a);
-            sum.centre.b += static_cast<float>(colour.weight * colour.colour.b);
+            sum.colour.l += static_cast<float>(colour.weight * colour.colour.l);
+            sum.colour.a += static_cast<float>(colour.weight * colour.colour.a);
+            sum.colour.b += static_cast<float>(colour.weight * colour.colour.b);
             sum.weight += colour.weight;
         }
         for (std::size_t index = 0; index < clusters.size(); ++index) {
-            const Cluster& sum = sums[index];
+            const WeightedColour& sum = sums[index];
+            if (sum.weight == 0) {
+                clusters[index].weight = 0;  // keeps its place; may win colours later
+                continue;
+            }
             const auto scale = static_cast<float>(sum.weight);
-            clusters[index] = sum.weight == 0
-                                  ? Cluster{clusters[index].centre, 0}
-                                  : Cluster{{sum.centre.l / scale, sum.centre.a / scale,
-                                             sum.centre.b / scale},
-                                            sum.weight};
+            clusters[index] = {{sum.colour.l / scale, sum.colour.a / scale, sum.colour.b / scale},
+                               sum.weight};
         }
     }
 }
@@ -150,8 +197,12 @@ std::vector<Cluster> cluster_colours(const std::vector<WeightedColour>& colours,
 std::vector<Rgb> extract_colours(const QImage& image, int colour_count)
 {
     if (colour_count <= 0 || image.isNull()) return {};
-    std::vector<Cluster> clusters =
-        cluster_colours(colour_histogram(image), static_cast<std::size_t>(colour_count));
+    const std::vector<WeightedColour> histogram = srgb_histogram(image);
+    // Few colours come back exactly; many are first gathered perceptually.
+    const std::vector<WeightedColour> points =
+        histogram.size() <= static_cast<std::size_t>(colour_count) ? histogram
+                                                                  : merge_close_colours(histogram);
+    std::vector<Cluster> clusters = cluster_colours(points, static_cast<std::size_t>(colour_count));
     std::ranges::stable_sort(clusters, std::greater{}, &Cluster::weight);
 
     std::vector<Rgb> colours;

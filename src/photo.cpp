@@ -12,6 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int LARGEST_JPEG_SHRINK = 8;  // libjpeg decodes at 1/2, 1/4 or 1/8
+constexpr long long ANALYSIS_PIXELS = 75'000;
 
 // The first line of a libvips error, without the "VipsSomething: " prefix.
 std::string vips_reason(const vips::VError& error)
@@ -90,13 +91,16 @@ void check_pixel_count(QSize size)
 }
 
 // The largest reduction that keeps the image at least as large as its
-// preview, so that the preview is always resampled from enough pixels.
+// preview and gives the palette at least ANALYSIS_PIXELS to learn from:
+// averaging pixels down hides the colours of fine detail.
 int reduction_for(QSize upright, int largest)
 {
     const QSize preview = preview_size(upright.width(), upright.height());
     int factor = 1;
     while (factor * 2 <= largest && upright.width() / (factor * 2) >= preview.width() &&
-           upright.height() / (factor * 2) >= preview.height()) {
+           upright.height() / (factor * 2) >= preview.height() &&
+           static_cast<long long>(upright.width() / (factor * 2)) * (upright.height() / (factor * 2)) >=
+               ANALYSIS_PIXELS) {
         factor *= 2;
     }
     return factor;
