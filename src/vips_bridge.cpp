@@ -34,10 +34,12 @@ vips::VImage to_vips(const QImage& image)
     for (int y = 0; y < packed.height(); ++y) {
         std::copy_n(packed.constScanLine(y), row_bytes, pixels.begin() + row_bytes * y);
     }
-    // The wrapper only borrows `pixels`; copy_memory gives libvips its own copy.
-    return vips::VImage::new_from_memory(pixels.data(), pixels.size(), packed.width(),
-                                         packed.height(), bands, VIPS_FORMAT_UCHAR)
-        .copy_memory();
+    // libvips keeps its own copy: `pixels` goes when this returns. (Wrapping
+    // the vector and copy_memory would not do: that keeps the wrapper.)
+    VipsImage* copy = vips_image_new_from_memory_copy(pixels.data(), pixels.size(), packed.width(),
+                                                      packed.height(), bands, VIPS_FORMAT_UCHAR);
+    if (copy == nullptr) throw vips::VError();
+    return vips::VImage(copy, vips::STEAL);
 }
 
 QImage to_qimage(const vips::VImage& image)
