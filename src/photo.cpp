@@ -28,8 +28,9 @@ std::string vips_reason(const vips::VError& error)
 PhotoError unreadable(const vips::VError& error)
 {
     vips_error_clear();
-    return PhotoError("Kuvaa ei voitu lukea, tiedosto on vajaa tai vioittunut (" +
-                      vips_reason(error) + ").");
+    const std::string reason = vips_reason(error);
+    return PhotoError("Kuvaa ei voitu lukea, tiedosto on vajaa tai vioittunut" +
+                      (reason.empty() ? std::string(".") : " (" + reason + ")."));
 }
 
 void check_is_readable_file(const fs::path& path)
