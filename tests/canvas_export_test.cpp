@@ -196,3 +196,52 @@ TEST(PostScript, RendersWithGhostscriptToThePictureOnScreen)
 
 }  // namespace
 }  // namespace quillory
+
+namespace quillory {
+namespace {
+
+// A tmpfs of its own as the home folder, tiny or read-only: the real failures
+// of a full or write-protected disk, where the machine lets tests mount one
+// (they run as root in CI).
+class SmallDisk : public StudioFixture {
+protected:
+    bool mount_home(const QString& options)
+    {
+        mounted_ = QProcess::execute("mount", {"-t", "tmpfs", "-o", options, "tmpfs", home.path()}) == 0;
+        return mounted_;
+    }
+
+    ~SmallDisk() override
+    {
+        if (mounted_) QProcess::execute("umount", {home.path()});
+    }
+
+private:
+    bool mounted_ = false;
+};
+
+TEST_F(SmallDisk, FullDiskLeavesNoHalfWrittenFile)
+{
+    if (!mount_home("size=48k")) GTEST_SKIP() << "this machine lets no test mount a tmpfs";
+    choose(test_photo("coffee.png"));
+    studio->settings().art_var.set("Random Walk Art");
+    studio->settings().size_var.set("A4");  // about a megabyte of PostScript
+    studio->create_art();
+
+    EXPECT_EQ(status(), "Piirtäminen epäonnistui.");
+    ASSERT_EQ(dialogs->errors_shown.size(), 1);
+    EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Piirtäminen epäonnistui:\nTiedostoa "));
+    EXPECT_TRUE(home.exported_files().isEmpty()) << home.exported_files().join(' ').toStdString();
+    EXPECT_EQ(drawing().size(), 42u * 900u);  // the picture stays on screen
+}
+
+TEST_F(SmallDisk, ReadOnlyHomeIsReported)
+{
+    if (!mount_home("size=64k,ro")) GTEST_SKIP() << "this machine lets no test mount a tmpfs";
+    studio->canvas_export().save_current_art();
+    ASSERT_EQ(dialogs->errors_shown.size(), 1);
+    EXPECT_TRUE(dialogs->errors_shown[0].contains("ei voitu luoda"));
+}
+
+}  // namespace
+}  // namespace quillory
