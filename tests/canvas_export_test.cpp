@@ -213,7 +213,8 @@ protected:
 
     ~SmallDisk() override
     {
-        if (mounted_) QProcess::execute("umount", {home.path()});
+        // Lazily: the disk goes as soon as nothing in this process holds it.
+        if (mounted_) QProcess::execute("umount", {"--lazy", home.path()});
     }
 
 private:
