@@ -9,6 +9,8 @@ PACKAGES=(
   libvips-dev
   libgtest-dev libbenchmark-dev
   ghostscript xvfb xauth
+  clang libclang-rt-14-dev
+  python3-pil python3-numpy libjpeg-turbo-progs
   fonts-lato fonts-urw-base35
 )
 
