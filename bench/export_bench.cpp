@@ -9,6 +9,7 @@
 #include "art_styles.h"
 #include "bench_support.h"
 #include "canvas_export.h"
+#include "qt_text.h"
 #include "studio_state.h"
 #include "user_dialogs.h"
 
@@ -28,7 +29,7 @@ void export_style(benchmark::State& state, std::string_view style, StyleParamete
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     StudioSettings settings;
-    settings.art_var.set(QString::fromUtf8(style.data(), static_cast<qsizetype>(style.size())));
+    settings.art_var.set(to_qstring(style));
     StudioState studio_state;
     TurtleCanvas canvas(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG);
     canvas.resize(CANVAS_WIDTH, CANVAS_HEIGHT);

@@ -7,6 +7,7 @@
 
 #include "art_styles.h"
 #include "bindings.h"
+#include "qt_text.h"
 #include "studio_look.h"
 #include "studio_state.h"
 
@@ -23,14 +24,14 @@ QStringList composition_size_keys()
 {
     QStringList keys;
     for (const CompositionSize& size : size_mapping) {
-        keys << QString::fromUtf8(size.key.data(), size.key.size());
+        keys << to_qstring(size.key);
     }
     return keys;
 }
 
 bool names(const QString& art_name, std::string_view style_name)
 {
-    return art_name == QString::fromUtf8(style_name.data(), static_cast<qsizetype>(style_name.size()));
+    return art_name == to_qstring(style_name);
 }
 
 ParameterControl parameter_of(const QString& art_name, StudioSettings& settings)

@@ -13,6 +13,7 @@
 #include "app_constants.h"
 #include "art_styles.h"
 #include "bindings.h"
+#include "qt_text.h"
 #include "studio_look.h"
 #include "studio_state.h"
 
@@ -129,8 +130,7 @@ QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
                       0, Qt::AlignLeft);
     style_choice = styled<QComboBox>("Studio.TCombobox", sidebar);
     for (const ArtStyle& style : art_styles()) {
-        style_choice->addItem(QString::fromUtf8(style.name.data(),
-                                                static_cast<qsizetype>(style.name.size())));
+        style_choice->addItem(to_qstring(style.name));
     }
     bind_choice(style_choice, settings.art_var);
     add_spaced(column, style_choice, 6, 18);
