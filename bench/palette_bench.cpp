@@ -37,9 +37,21 @@ void cluster_palette(benchmark::State& state, const char* name)
     }
 }
 
+// The Lanczos preview, beyond the decode it shares with the palette.
+void preview_photo(benchmark::State& state, const char* name)
+{
+    const Photo photo = load_photo(photo_path(name));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(make_preview(photo));
+    }
+}
+
 void register_benchmarks()
 {
     for (const char* name : PHOTOS) {
+        benchmark::RegisterBenchmark((std::string("Palette/preview/") + name).c_str(),
+                                     preview_photo, name)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("Palette/decode+extract/") + name).c_str(),
                                      choose_photo, name)
             ->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include "palette.h"
 #include "photo.h"
 #include "test_support.h"
+#include "vips_bridge.h"
 
 namespace quillory {
 namespace {
@@ -22,6 +23,8 @@ using testing::write_file;
 // Images made here with libvips, from small beginnings, to be read back.
 class MadePhotos : public ::testing::Test {
 protected:
+    MadePhotos() { ensure_vips_started(); }
+
     std::string path(const QString& name) const { return folder_.filePath(name).toStdString(); }
 
     // Three vertical stripes: red, green, blue.

@@ -9,6 +9,7 @@
 #include "palette.h"
 #include "photo.h"
 #include "test_support.h"
+#include "vips_bridge.h"
 
 namespace quillory {
 namespace {
@@ -19,6 +20,8 @@ using testing::write_file;
 
 class PhotoFiles : public ::testing::Test {
 protected:
+    PhotoFiles() { ensure_vips_started(); }
+
     QString path(const QString& name) const { return folder_.filePath(name); }
 
     QString save(const QString& name, const QByteArray& bytes) const
