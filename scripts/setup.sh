@@ -11,6 +11,7 @@ PACKAGES=(
   ghostscript xvfb xauth
   clang libclang-rt-14-dev
   python3-pil python3-numpy libjpeg-turbo-progs
+  python3-pyatspi at-spi2-core dbus-daemon xdotool imagemagick
   fonts-lato fonts-urw-base35
 )
 

@@ -1,0 +1,292 @@
+#!/usr/bin/python3
+"""End-to-end: starts the real quillory binary in a private X and D-Bus
+session and drives it from outside, as a person would, through the
+accessibility bus (and the keyboard and mouse where Qt offers no action).
+
+usage: quillory_e2e.py QUILLORY_BINARY PHOTO
+Prints one line per step and ends with "N passed, N failed"."""
+
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from session import Session  # noqa: E402
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_until(find, timeout=10.0, what="it"):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = find()
+        if found:
+            return found
+        time.sleep(0.05)
+    raise Failure(f"timed out waiting for {what}")
+
+
+class Driver:
+    """What a person sees and does, read and done through the accessibility bus."""
+
+    def __init__(self, session, app_process):
+        import pyatspi
+        self.pyatspi = pyatspi
+        self.session = session
+        self.process = app_process
+        self.app = wait_until(self._find_app, 15, "Quillory on the accessibility bus")
+
+    def _find_app(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            child = desktop.getChildAtIndex(index)
+            if child is not None and child.name == "quillory":
+                return child
+        return None
+
+    def nodes(self, root=None):
+        stack = [root or self.app]
+        while stack:
+            node = stack.pop()
+            try:
+                yield node
+                stack.extend(node.getChildAtIndex(i) for i in reversed(range(node.childCount)))
+            except Exception:  # a node that went away while we looked
+                continue
+
+    def find(self, role, name=None, root=None):
+        for node in self.nodes(root):
+            try:
+                if node.getRoleName() == role and (name is None or node.name == name):
+                    return node
+            except Exception:
+                continue
+        return None
+
+    def wait_for(self, role, name=None, timeout=10.0, root=None):
+        return wait_until(lambda: self.find(role, name, root), timeout, f"{role} {name!r}")
+
+    def labels(self, root=None):
+        return [node.name for node in self.nodes(root) if node.getRoleName() == "label"]
+
+    def windows(self):
+        return [self.app.getChildAtIndex(i) for i in range(self.app.childCount)]
+
+    def error_box(self):
+        for window in self.windows():
+            if window is not None and window.name == "Virhe":
+                return window
+        return None
+
+    def press(self, button_name):
+        if self.error_box() is not None:
+            raise Failure(f"a Virhe box is open; nobody could press {button_name!r}")
+        button = self.wait_for("push button", button_name)
+        button.queryAction().doAction(0)
+
+    def dismiss_error(self):
+        box = wait_until(self.error_box, 10, "the Virhe box")
+        text = [label for label in self.labels(box) if label]
+        self.wait_for("push button", "OK", root=box).queryAction().doAction(0)
+        wait_until(lambda: self.error_box() is None, 5, "the Virhe box to close")
+        return text
+
+    def status(self):
+        # The status card is the last label of the sidebar.
+        sidebar = self.find("check box", "Tallenna valmis art automaattisesti").parent
+        return [node.name for node in self.nodes(sidebar) if node.getRoleName() == "label"][-1]
+
+    def wait_for_status(self, pattern, timeout=30.0):
+        return wait_until(lambda: re.fullmatch(pattern, self.status()), timeout,
+                          f"the status line to read {pattern!r} (it reads {self.status()!r})")
+
+    def centre(self, node):
+        extents = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+    def extents(self, node):
+        extents = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return extents.x, extents.y, extents.width, extents.height
+
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *arguments], env=self.session.env, check=True)
+
+    def choose_in_combo(self, current_name, item_index):
+        """Qt offers no action to pick an item: open the list and use the keyboard."""
+        combo = self.wait_for("combo box", current_name)
+        x, y = self.centre(combo)
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+        time.sleep(0.3)
+        self.xdotool("key", "Home", *(["Down"] * item_index), "Return")
+        time.sleep(0.2)
+
+    def choose_file(self, path):
+        self.press("Valitse kuva")
+        wait_until(lambda: any(w is not None and w.name not in ("Quillory", "Virhe")
+                               for w in self.windows()), 10, "the file dialog")
+        time.sleep(0.3)
+        self.xdotool("type", "--delay", "2", path)
+        self.xdotool("key", "Return")
+
+
+def exported(home):
+    return sorted(os.path.basename(p) for p in glob.glob(os.path.join(home, "QuilloryExports", "*")))
+
+
+def check_files(home, base, canvas_size):
+    from PIL import Image
+    folder = os.path.join(home, "QuilloryExports")
+    for ending in ("png", "jpg"):
+        with Image.open(os.path.join(folder, f"{base}.{ending}")) as image:
+            image.load()
+            if image.size != canvas_size:
+                raise Failure(f"{base}.{ending} is {image.size}, the canvas {canvas_size}")
+    rendered = subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage",
+                               os.path.join(folder, f"{base}.ps")], capture_output=True)
+    if rendered.returncode != 0:
+        raise Failure(f"Ghostscript cannot render {base}.ps")
+
+
+def screenshot_matches(session, png_path, rectangle):
+    """The saved PNG against an independent screenshot of the canvas's area."""
+    from PIL import Image, ImageChops, ImageStat
+    shot = os.path.join(session.folder, "screen.png")
+    subprocess.run(["import", "-window", "root", shot], env=session.env, check=True)
+    x, y, width, height = rectangle
+    with Image.open(shot) as screen, Image.open(png_path) as saved:
+        area = screen.convert("RGB").crop((x, y, x + width, y + height))
+        difference = ImageStat.Stat(ImageChops.difference(area, saved.convert("RGB"))).mean
+    if max(difference) > 2.0:
+        raise Failure(f"the saved PNG differs from the screen by {difference}")
+
+
+STYLES = [  # name, index in the style list, parameter now, index of another value
+    ("Dot Art", 0, "100", 1),
+    ("Random Walk Art", 1, "A3", 0),
+    ("Circle Art", 2, "7", 0),
+]
+
+
+def scenario(driver, session, photo):
+    steps = []
+
+    def step(name, action):
+        action()
+        steps.append(name)
+        print(f"ok - {name}", flush=True)
+
+    home = session.home
+
+    def window_title():
+        if driver.app.getChildAtIndex(0).name != "Quillory":
+            raise Failure("the window is not titled Quillory")
+
+    def create_without_image():
+        driver.press("Luo Art")
+        text = driver.dismiss_error()
+        if text != ["Valitse ensin kuva, jotta värit saadaan poimittua."]:
+            raise Failure(f"the box said {text}")
+
+    def choose_photo():
+        driver.choose_file(photo)
+        driver.wait_for_status(r"Kuva ladattu\. Paletissa \d+ uniikkia väriä\.")
+        if os.path.basename(photo) not in driver.labels():
+            raise Failure("the image name is not shown")
+        if "Kuvan esikatselu" in driver.labels():
+            raise Failure("the preview placeholder is still shown")
+
+    def draw_each_style():
+        for name, index, current, other in STYLES:
+            driver.choose_in_combo(driver.find("combo box", None).name, index)
+            parameter = driver.wait_for("combo box", current)
+            driver.choose_in_combo(parameter.name, other)
+            before = set(exported(home))
+            driver.press("Luo Art")
+            match = driver.wait_for_status(
+                re.escape(name) + r" valmis\. Tallennettu automaattisesti: (\S+)\.jpg", 60)
+            base = match.group(1)
+            if set(exported(home)) - before != {f"{base}.{e}" for e in ("png", "jpg", "ps")}:
+                raise Failure(f"{name} did not save exactly its three files")
+            canvas = driver.canvas()
+            check_files(home, base, driver.extents(canvas)[2:])
+
+    def untick_auto_save():
+        driver.find("check box", "Tallenna valmis art automaattisesti").queryAction().doAction(0)
+        before = exported(home)
+        driver.press("Luo Art")
+        driver.wait_for_status(r"Circle Art valmis\.", 30)
+        if exported(home) != before:
+            raise Failure("a drawing was saved with auto-save off")
+
+    def save_again():
+        driver.press("Tallenna Uudelleen")
+        match = driver.wait_for_status(r"Tallennettu: (\S+)\.png, \1\.jpg ja \1\.ps")
+        base = match.group(1)
+        canvas = driver.canvas()
+        check_files(home, base, driver.extents(canvas)[2:])
+        screenshot_matches(session, os.path.join(home, "QuilloryExports", f"{base}.png"),
+                           driver.extents(canvas))
+
+    def not_an_image():
+        fake = os.path.join(session.folder, "muistiinpanot.jpg")
+        with open(fake, "w", encoding="utf-8") as file:
+            file.write("no pixels here\n")
+        driver.choose_file(fake)
+        text = driver.dismiss_error()
+        if not text or not text[0].startswith("Kuvan analysointi ei onnistunut:"):
+            raise Failure(f"the box said {text}")
+        if os.path.basename(photo) not in driver.labels():
+            raise Failure("the earlier image name went away")
+
+    def close():
+        driver.press("Sulje")
+        code = driver.process.wait(timeout=10)
+        if code != 0:
+            raise Failure(f"the program ended with status {code}")
+
+    step("the window appears titled Quillory", window_title)
+    step("Luo Art without an image shows the Virhe box", create_without_image)
+    step("a photo gives its name, palette size and preview", choose_photo)
+    step("each style draws with another parameter and saves three files", draw_each_style)
+    step("without auto-save the status ends at valmis", untick_auto_save)
+    step("Tallenna Uudelleen saves what the screen shows", save_again)
+    step("a non-image .jpg is refused and the palette stays", not_an_image)
+    step("Sulje ends the program with status 0", close)
+    return len(steps)
+
+
+def canvas_of(driver):
+    host = driver.find("label", "Creative Canvas").parent.parent
+    return driver.find("filler", None, root=host.getChildAtIndex(1))
+
+
+Driver.canvas = canvas_of
+
+
+def main():
+    binary, photo = sys.argv[1], os.path.abspath(sys.argv[2])
+    session = Session()
+    passed, failed = 0, 0
+    try:
+        os.environ.update(session.driver_environment())
+        app = session.start_app(binary)
+        driver = Driver(session, app)
+        try:
+            passed = scenario(driver, session, photo)
+        except Failure as failure:
+            failed = 1
+            print(f"not ok - {failure}", flush=True)
+    finally:
+        session.stop()
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
