@@ -12,6 +12,14 @@ namespace {
 
 using testing::test_photo;
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer holds freed memory back in quarantine, so resident memory
+// says nothing there; its leak checker speaks for that build instead.
+constexpr bool RESIDENT_MEMORY_MEANS_ANYTHING = false;
+#else
+constexpr bool RESIDENT_MEMORY_MEANS_ANYTHING = true;
+#endif
+
 // The resident memory of this process, in megabytes.
 double resident_megabytes()
 {
@@ -51,8 +59,10 @@ TEST_F(LongSession, TwoHundredDrawingsKeepMemoryFlatAndFreeOldSurfaces)
 
     EXPECT_TRUE(first.isNull());  // each new drawing destroys the old surface
     EXPECT_TRUE(dialogs->errors_shown.isEmpty());
-    EXPECT_LT(after - settled, 15.0) << "settled at " << settled << " MB, after 200 drawings "
-                                     << after << " MB";
+    if (RESIDENT_MEMORY_MEANS_ANYTHING) {
+        EXPECT_LT(after - settled, 15.0) << "settled at " << settled << " MB, after 200 drawings "
+                                         << after << " MB";
+    }
     RecordProperty("resident_mb_settled", std::to_string(settled));
     RecordProperty("resident_mb_after_200", std::to_string(after));
 }
