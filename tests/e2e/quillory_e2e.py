@@ -126,13 +126,32 @@ class Driver:
         self.xdotool("key", "Home", *(["Down"] * item_index), "Return")
         time.sleep(0.2)
 
+    def file_dialog(self):
+        for window in self.windows():
+            if window is not None and window.name not in ("Quillory", "Virhe"):
+                return window
+        return None
+
+    def focused_text_field(self, root):
+        for node in self.nodes(root):
+            try:
+                if (node.getRoleName() == "text"
+                        and node.getState().contains(self.pyatspi.STATE_FOCUSED)):
+                    return node
+            except Exception:
+                continue
+        return None
+
     def choose_file(self, path):
+        """Types the path into the file dialog, as a person would."""
         self.press("Valitse kuva")
-        wait_until(lambda: any(w is not None and w.name not in ("Quillory", "Virhe")
-                               for w in self.windows()), 10, "the file dialog")
-        time.sleep(0.3)
+        dialog = wait_until(self.file_dialog, 10, "the file dialog")
+        field = wait_until(lambda: self.focused_text_field(dialog), 10,
+                           "the file name field to take the keyboard")
         self.xdotool("type", "--delay", "2", path)
+        wait_until(lambda: field.queryText().getText(0, -1) == path, 10, "the typed path")
         self.xdotool("key", "Return")
+        wait_until(lambda: self.file_dialog() is None, 10, "the file dialog to close")
 
 
 def exported(home):
