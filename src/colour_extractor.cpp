@@ -32,7 +32,7 @@ constexpr int BITS_PER_CHANNEL = 6;
 // Colours closer than this in Oklab are clustered as one point; it is well
 // below a just noticeable difference (about 0.02).
 constexpr float OKLAB_CELL = 0.012f;
-constexpr int MAX_ITERATIONS = 24;
+constexpr int MAX_ITERATIONS = 10;
 constexpr std::uint32_t SEED = 0x51ab'c01d;  // fixed: the same photo, the same palette
 
 // Sums the opaque pixels into 6-bit-per-channel sRGB cells, each pixel
