@@ -135,7 +135,11 @@ vips::VImage decode_reduced(const std::string& path, const PhotoHeader& header, 
 QSize preview_size(int width, int height)
 {
     const auto scaled = static_cast<long long>(height) * PREVIEW_WIDTH / width;
-    return {PREVIEW_WIDTH, static_cast<int>(std::max(scaled, 1LL))};
+    if (scaled <= MAX_PREVIEW_HEIGHT) {
+        return {PREVIEW_WIDTH, static_cast<int>(std::max(scaled, 1LL))};
+    }
+    const auto narrowed = static_cast<long long>(width) * MAX_PREVIEW_HEIGHT / height;
+    return {static_cast<int>(std::max(narrowed, 1LL)), MAX_PREVIEW_HEIGHT};
 }
 
 Photo load_photo(const std::string& path)

@@ -9,12 +9,17 @@
 namespace quillory {
 
 inline constexpr int PREVIEW_WIDTH = 290;
+// A preview never grows taller than this: a sliver of an image would otherwise
+// become a preview of hundreds of thousands of pixels.
+inline constexpr int MAX_PREVIEW_HEIGHT = 2 * PREVIEW_WIDTH;
 
 // Photos beyond this many pixels are refused as decompression bombs.
 inline constexpr long long MAX_PHOTO_PIXELS = 200'000'000;
 
 // The preview size of an upright width × height image: PREVIEW_WIDTH wide,
-// the height scaled and cut toward zero, but at least 1 pixel.
+// the height scaled and cut toward zero, but at least 1 pixel. An image more
+// than twice as tall as wide is fitted to MAX_PREVIEW_HEIGHT instead,
+// keeping its proportions.
 [[nodiscard]] QSize preview_size(int width, int height);
 
 // A photo decoded once, upright and in sRGB, at a reduced size that is still

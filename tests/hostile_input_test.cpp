@@ -125,11 +125,13 @@ TEST_F(MadePhotos, TinyAndExtremeShapesStillGiveAPreview)
     vips::VImage::black(1, 1).new_from_image({10, 200, 30}).cast(VIPS_FORMAT_UCHAR)
         .pngsave(path("dot.png").c_str());
     stripes(4000, 10).pngsave(path("strip.png").c_str());
+    stripes(16, 9996).pngsave(path("sliver.png").c_str());  // found by fuzzing
 
     const Photo dot = load_photo(path("dot.png"));
     EXPECT_EQ(extract_palette(dot), (Palette{{10, 200, 30}}));
     EXPECT_EQ(make_preview(dot).size(), QSize(290, 290));
     EXPECT_EQ(make_preview(load_photo(path("strip.png"))).size(), QSize(290, 1));
+    EXPECT_EQ(make_preview(load_photo(path("sliver.png"))).size(), QSize(1, 580));
 }
 
 std::uint32_t crc32(const QByteArray& bytes)

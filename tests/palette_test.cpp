@@ -55,7 +55,7 @@ struct PreviewCase {
 
 class PreviewSize : public ::testing::TestWithParam<PreviewCase> {};
 
-TEST_P(PreviewSize, Is290WideWithTheHeightCutTowardZeroButAtLeastOne)
+TEST_P(PreviewSize, Is290WideWithTheHeightCutTowardZeroButNeverASliver)
 {
     const QSize image = GetParam().image;
     EXPECT_EQ(preview_size(image.width(), image.height()), GetParam().preview);
@@ -67,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PreviewSize,
                                            PreviewCase{{290, 100}, {290, 100}},
                                            PreviewCase{{1, 1}, {290, 290}},
                                            PreviewCase{{4000, 10}, {290, 1}},
-                                           PreviewCase{{60000, 60000}, {290, 290}}));
+                                           PreviewCase{{60000, 60000}, {290, 290}},
+                                           PreviewCase{{200, 400}, {290, 580}},
+                                           PreviewCase{{16, 9996}, {1, 580}},
+                                           PreviewCase{{300, 1000}, {174, 580}}));
 
 }  // namespace
 }  // namespace quillory
