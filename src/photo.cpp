@@ -97,13 +97,13 @@ void check_pixel_count(QSize size)
 int reduction_for(QSize upright, int largest)
 {
     const QSize preview = preview_size(upright.width(), upright.height());
+    const auto large_enough = [&](int factor) {
+        const QSize reduced(upright.width() / factor, upright.height() / factor);
+        return reduced.width() >= preview.width() && reduced.height() >= preview.height() &&
+               static_cast<long long>(reduced.width()) * reduced.height() >= ANALYSIS_PIXELS;
+    };
     int factor = 1;
-    while (factor * 2 <= largest && upright.width() / (factor * 2) >= preview.width() &&
-           upright.height() / (factor * 2) >= preview.height() &&
-           static_cast<long long>(upright.width() / (factor * 2)) * (upright.height() / (factor * 2)) >=
-               ANALYSIS_PIXELS) {
-        factor *= 2;
-    }
+    while (factor * 2 <= largest && large_enough(factor * 2)) factor *= 2;
     return factor;
 }
 

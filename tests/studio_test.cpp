@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QTemporaryDir>
 
-#include "random.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
 
