@@ -114,6 +114,11 @@ class Driver:
         extents = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         return extents.x, extents.y, extents.width, extents.height
 
+    def canvas(self):
+        """The drawing surface: the one widget in the canvas host."""
+        host = self.find("label", "Creative Canvas").parent.parent
+        return self.find("filler", None, root=host.getChildAtIndex(1))
+
     def xdotool(self, *arguments):
         subprocess.run(["xdotool", *arguments], env=self.session.env, check=True)
 
@@ -278,14 +283,6 @@ def scenario(driver, session, photo):
     step("a non-image .jpg is refused and the palette stays", not_an_image)
     step("Sulje ends the program with status 0", close)
     return len(steps)
-
-
-def canvas_of(driver):
-    host = driver.find("label", "Creative Canvas").parent.parent
-    return driver.find("filler", None, root=host.getChildAtIndex(1))
-
-
-Driver.canvas = canvas_of
 
 
 def main():
