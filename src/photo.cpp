@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int LARGEST_JPEG_SHRINK = 8;  // libjpeg decodes at 1/2, 1/4 or 1/8
-constexpr long long ANALYSIS_PIXELS = 75'000;
+constexpr long long ANALYSIS_PIXELS = 65'000;
 
 // The first line of a libvips error, without the "VipsSomething: " prefix.
 std::string vips_reason(const vips::VError& error)
