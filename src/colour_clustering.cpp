@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -261,6 +263,15 @@ std::vector<Oklab> seed_centres(std::span<const WeightedColour> colours, std::si
     return centres;
 }
 
+// The clustering with `centre` moved to `target` and the centres settled again.
+Clustering swapped(const Clustering& clustering, std::size_t centre, const Oklab& target)
+{
+    Clustering candidate = clustering;
+    candidate.move_centre(centre, target);
+    candidate.settle(ROUNDS_AFTER_A_SWAP);
+    return candidate;
+}
+
 // Lloyd's rounds settle where the seeds fell; two centres that settled in
 // one crowd stay there. Moving one of them to where the picture is covered
 // worst, and letting the others settle around it, often covers better and
@@ -274,11 +285,12 @@ void spread_crowded_centres(Clustering& clustering)
     for (int swap = 0; swap < MAX_SWAPS && failures < max_failures; ++swap) {
         const auto [first, second] = clustering.closest_pair(failures);
         const Oklab target = clustering.worst_covered_colour();
+        // Either centre of the pair may be the one to move; the two tries are
+        // independent, so the second runs on another core meanwhile.
+        std::future<Clustering> second_try =
+            std::async(std::launch::async, swapped, std::cref(clustering), second, target);
         std::optional<Clustering> kept;
-        for (const std::size_t moved : {first, second}) {
-            Clustering candidate = clustering;
-            candidate.move_centre(moved, target);
-            candidate.settle(ROUNDS_AFTER_A_SWAP);
+        for (Clustering candidate : {swapped(clustering, first, target), second_try.get()}) {
             if (const double score = candidate.score(); score < best) {
                 best = score;
                 kept = std::move(candidate);
