@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -27,13 +24,11 @@ std::vector<WeightedColour> srgb_histogram(const QImage& image)
     struct Sums {
         std::uint64_t weight = 0, red = 0, green = 0, blue = 0;
     };
-    // calloc: the operating system hands out zeroed pages only as cells are
-    // first touched, and a photo touches few of the 262,144.
-    const std::unique_ptr<Sums[], decltype(&std::free)> cells(
-        static_cast<Sums*>(std::calloc(std::size_t{1} << (3 * BITS_PER_CHANNEL), sizeof(Sums))),
-        &std::free);
-    if (!cells) throw std::bad_alloc();
-    std::vector<std::uint32_t> used;
+    // A photo uses few of the 262,144 cells: an index of four bytes a cell
+    // points into sums of the used ones only, a table eight times smaller to clear.
+    constexpr std::uint32_t UNUSED = 0;
+    std::vector<std::uint32_t> slot_of_cell(std::size_t{1} << (3 * BITS_PER_CHANNEL), UNUSED);
+    std::vector<Sums> sums(1);  // slot 0 stands for UNUSED
     // Photos come as RGB888 (read as is) or RGBA8888.
     const bool opaque = image.format() == QImage::Format_RGB888;
     const QImage pixels = opaque ? image : image.convertToFormat(QImage::Format_RGBA8888);
@@ -44,25 +39,28 @@ std::vector<WeightedColour> srgb_histogram(const QImage& image)
         for (int x = 0; x < width; ++x, pixel += bytes_per_pixel) {
             const std::uint32_t alpha = opaque ? 255 : pixel[3];
             if (alpha == 0) continue;
-            const std::uint32_t index = (pixel[0] >> shift) << (2 * BITS_PER_CHANNEL) |
-                                        (pixel[1] >> shift) << BITS_PER_CHANNEL |
-                                        (pixel[2] >> shift);
-            Sums& cell = cells[index];
-            if (cell.weight == 0) used.push_back(index);
-            cell.weight += alpha;
-            cell.red += alpha * pixel[0];
-            cell.green += alpha * pixel[1];
-            cell.blue += alpha * pixel[2];
+            const std::uint32_t cell = (pixel[0] >> shift) << (2 * BITS_PER_CHANNEL) |
+                                       (pixel[1] >> shift) << BITS_PER_CHANNEL |
+                                       (pixel[2] >> shift);
+            std::uint32_t& slot = slot_of_cell[cell];
+            if (slot == UNUSED) {
+                slot = static_cast<std::uint32_t>(sums.size());
+                sums.emplace_back();
+            }
+            Sums& sum = sums[slot];
+            sum.weight += alpha;
+            sum.red += alpha * pixel[0];
+            sum.green += alpha * pixel[1];
+            sum.blue += alpha * pixel[2];
         }
     }
     std::vector<WeightedColour> colours;
-    colours.reserve(used.size());
-    for (const std::uint32_t index : used) {
-        const Sums& cell = cells[index];
-        const auto weight = static_cast<double>(cell.weight);
-        colours.push_back({oklab_from_srgb(static_cast<float>(cell.red / weight),
-                                           static_cast<float>(cell.green / weight),
-                                           static_cast<float>(cell.blue / weight)),
+    colours.reserve(sums.size() - 1);
+    for (auto sum = sums.begin() + 1; sum != sums.end(); ++sum) {
+        const auto weight = static_cast<double>(sum->weight);
+        colours.push_back({oklab_from_srgb(static_cast<float>(sum->red / weight),
+                                           static_cast<float>(sum->green / weight),
+                                           static_cast<float>(sum->blue / weight)),
                            weight});
     }
     return colours;
