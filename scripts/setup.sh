@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   ghostscript xvfb xauth
   clang libclang-rt-14-dev
-  python3-pil python3-numpy libjpeg-turbo-progs
+  python3-pil python3-numpy libjpeg-turbo-progs hyperfine
   python3-pyatspi at-spi2-core dbus-daemon xdotool imagemagick
   fonts-lato fonts-urw-base35
 )
