@@ -1,7 +1,10 @@
 #include "photo.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
+#include <span>
 #include <string_view>
 
 #include "vips_bridge.h"
@@ -48,15 +51,30 @@ void check_is_readable_file(const fs::path& path)
     }
 }
 
-// True for a JPEG, false for a PNG; anything else fails.
-bool is_jpeg(const std::string& path)
+// True for a JPEG, false for a PNG; anything else fails. Told by the file's
+// first bytes, as the decoders themselves recognise their formats.
+bool is_jpeg(const fs::path& path)
 {
-    const char* loader = vips_foreign_find_load(path.c_str());
-    vips_error_clear();
-    const std::string_view name = loader ? loader : "";
-    if (name.starts_with("VipsForeignLoadJpeg")) return true;
-    if (name.starts_with("VipsForeignLoadPng")) return false;
+    constexpr std::array<unsigned char, 2> JPEG_START{0xff, 0xd8};
+    constexpr std::array<unsigned char, 8> PNG_START{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::array<unsigned char, PNG_START.size()> start{};
+    std::ifstream file(path, std::ios::binary);
+    file.read(reinterpret_cast<char*>(start.data()), start.size());
+    const auto starts_with = [&](std::span<const unsigned char> magic) {
+        return static_cast<std::size_t>(file.gcount()) >= magic.size() &&
+               std::ranges::equal(magic, std::span(start).first(magic.size()));
+    };
+    if (starts_with(JPEG_START)) return true;
+    if (starts_with(PNG_START)) return false;
     throw PhotoError("Tiedosto ei ole JPEG- tai PNG-kuva.");
+}
+
+// Opens the file with the decoder of its format alone (reading the header;
+// pixels are decoded when they are asked for).
+vips::VImage open_photo(const std::string& path, bool jpeg, vips::VOption* options)
+{
+    return jpeg ? vips::VImage::jpegload(path.c_str(), options)
+                : vips::VImage::pngload(path.c_str(), options);
 }
 
 // What the file's header says, read without decoding any pixels.
@@ -72,10 +90,10 @@ struct PhotoHeader {
     }
 };
 
-PhotoHeader read_header(const std::string& path)
+PhotoHeader read_header(const std::string& path, bool jpeg)
 {
-    const vips::VImage header = vips::VImage::new_from_file(
-        path.c_str(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+    const vips::VImage header =
+        open_photo(path, jpeg, vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     const int orientation =
         header.get_typeof(VIPS_META_ORIENTATION) != 0 ? header.get_int(VIPS_META_ORIENTATION) : 1;
     return {QSize(header.width(), header.height()), std::clamp(orientation, 1, 8),
@@ -117,7 +135,7 @@ vips::VImage decode_reduced(const std::string& path, const PhotoHeader& header, 
     const int largest = jpeg ? LARGEST_JPEG_SHRINK : 1 << 20;
     const int reduction = reduction_for(header.upright_size(), largest);
     if (jpeg) options->set("shrink", reduction);
-    vips::VImage image = vips::VImage::new_from_file(path.c_str(), options);
+    vips::VImage image = open_photo(path, jpeg, options);
     if (!jpeg && reduction > 1) image = image.shrink(reduction, reduction);
     if (header.has_colour_profile) {
         image = image.icc_transform("srgb", vips::VImage::option()->set("embedded", true));
@@ -146,10 +164,10 @@ Photo load_photo(const std::string& path)
 {
     ensure_vips_started();
     check_is_readable_file(fs::path(path));
-    const bool jpeg = is_jpeg(path);
+    const bool jpeg = is_jpeg(fs::path(path));
     try {
         vips_error_clear();
-        const PhotoHeader header = read_header(path);
+        const PhotoHeader header = read_header(path, jpeg);
         check_pixel_count(header.stored_size);
         // Decoding happens in to_qimage, once: truncation and damage surface as a VError.
         return {header.upright_size(), to_qimage(decode_reduced(path, header, jpeg))};
