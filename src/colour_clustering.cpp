@@ -77,11 +77,9 @@ public:
     [[nodiscard]] std::pair<std::size_t, std::size_t> closest_pair(std::size_t rank) const
     {
         std::vector<std::pair<float, std::pair<std::size_t, std::size_t>>> pairs;
-        for (std::size_t first = 0; first < size(); ++first) {
-            for (std::size_t second = first + 1; second < size(); ++second) {
-                pairs.push_back({squared_distance(centres_[first], centres_[second]), {first, second}});
-            }
-        }
+        for_each_pair([&](std::size_t first, std::size_t second, float squared) {
+            pairs.push_back({squared, {first, second}});
+        });
         const auto nth = pairs.begin() + static_cast<std::ptrdiff_t>(rank);
         std::ranges::nth_element(pairs, nth);
         return nth->second;
@@ -113,6 +111,17 @@ public:
     }
 
 private:
+    // Calls visit(first, second, squared distance) for each pair of centres.
+    template <typename Visit>
+    void for_each_pair(Visit visit) const
+    {
+        for (std::size_t first = 0; first < size(); ++first) {
+            for (std::size_t second = first + 1; second < size(); ++second) {
+                visit(first, second, squared_distance(centres_[first], centres_[second]));
+            }
+        }
+    }
+
     [[nodiscard]] float distance_to(std::size_t index, std::size_t centre) const
     {
         return std::sqrt(squared_distance(colours_[index].colour, centres_[centre]));
@@ -175,13 +184,10 @@ private:
     [[nodiscard]] std::vector<float> half_gap_to_nearest_centre() const
     {
         std::vector<float> gaps(size(), std::numeric_limits<float>::max());
-        for (std::size_t first = 0; first < size(); ++first) {
-            for (std::size_t second = first + 1; second < size(); ++second) {
-                const float gap = squared_distance(centres_[first], centres_[second]);
-                gaps[first] = std::min(gaps[first], gap);
-                gaps[second] = std::min(gaps[second], gap);
-            }
-        }
+        for_each_pair([&](std::size_t first, std::size_t second, float squared) {
+            gaps[first] = std::min(gaps[first], squared);
+            gaps[second] = std::min(gaps[second], squared);
+        });
         for (float& gap : gaps) gap = std::sqrt(gap) / 2;
         return gaps;
     }
@@ -225,11 +231,7 @@ private:
     [[nodiscard]] double spread() const
     {
         std::vector<float> distances;
-        for (std::size_t first = 0; first < size(); ++first) {
-            for (std::size_t second = first + 1; second < size(); ++second) {
-                distances.push_back(squared_distance(centres_[first], centres_[second]));
-            }
-        }
+        for_each_pair([&](std::size_t, std::size_t, float squared) { distances.push_back(squared); });
         if (distances.empty()) return 0;
         const auto tenth = distances.begin() + static_cast<std::ptrdiff_t>(distances.size() / 10);
         std::ranges::nth_element(distances, tenth);
