@@ -312,6 +312,7 @@ void spread_crowded_centres(Clustering& clustering)
 std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colours,
                                            std::span<const Oklab> centres)
 {
+    if (centres.empty()) return {};
     Clustering clustering(colours, centres);
     clustering.settle(SETTLING_ROUNDS);
     if (!colours.empty()) spread_crowded_centres(clustering);

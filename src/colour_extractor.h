@@ -9,7 +9,8 @@
 namespace quillory {
 
 // Up to `colour_count` distinct colours that together cover `image` best,
-// most covering first: a weighted k-means in Oklab over a colour histogram.
+// most covering first: a weighted k-means in Oklab over a colour histogram
+// (see cluster_colours).
 // Fully transparent pixels are ignored, partly transparent ones count by their
 // opacity. The same image always gives the same colours; fewer come back when
 // the image holds fewer distinct colours.

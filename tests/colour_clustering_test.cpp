@@ -84,5 +84,13 @@ TEST(ColourClustering, NoMoreColoursThanAskedForComeBackAsTheyAre)
     }
 }
 
+TEST(ColourClustering, NothingToClusterOrNoCentresGiveNoWeight)
+{
+    EXPECT_TRUE(refine_centres(crowd(0.5f, 3, 1), {}).empty());
+    const std::vector<WeightedColour> clusters = refine_centres({}, std::vector<Oklab>{{0.5f, 0, 0}});
+    ASSERT_EQ(clusters.size(), 1u);
+    EXPECT_EQ(clusters[0].weight, 0);
+}
+
 }  // namespace
 }  // namespace quillory
