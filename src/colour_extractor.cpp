@@ -16,54 +16,71 @@ constexpr int BITS_PER_CHANNEL = 6;
 // below a just noticeable difference (about 0.02).
 constexpr float OKLAB_CELL = 0.012f;
 
-// Sums the opaque pixels into 6-bit-per-channel sRGB cells, each pixel
-// weighted by its opacity, and returns each used cell's mean colour.
-std::vector<WeightedColour> srgb_histogram(const QImage& image)
-{
-    constexpr int shift = 8 - BITS_PER_CHANNEL;
+// The pixels summed by 6-bit-per-channel sRGB cell, each weighted by its
+// opacity. A photo uses few of the 262,144 cells: a table of four bytes a
+// cell points into the sums of the used ones only, eight times less to clear.
+class SrgbCells {
+public:
+    void add(const uchar* pixel, std::uint32_t alpha)
+    {
+        constexpr int shift = 8 - BITS_PER_CHANNEL;
+        const std::uint32_t cell = (pixel[0] >> shift) << (2 * BITS_PER_CHANNEL) |
+                                   (pixel[1] >> shift) << BITS_PER_CHANNEL | (pixel[2] >> shift);
+        std::uint32_t& slot = slot_of_cell_[cell];
+        if (slot == UNUSED) {
+            slot = static_cast<std::uint32_t>(sums_.size());
+            sums_.emplace_back();
+        }
+        Sums& sum = sums_[slot];
+        sum.weight += alpha;
+        sum.red += alpha * pixel[0];
+        sum.green += alpha * pixel[1];
+        sum.blue += alpha * pixel[2];
+    }
+
+    // Each used cell's mean colour, in the order the cells were first met.
+    [[nodiscard]] std::vector<WeightedColour> mean_colours() const
+    {
+        std::vector<WeightedColour> colours;
+        colours.reserve(sums_.size() - 1);
+        for (auto sum = sums_.begin() + 1; sum != sums_.end(); ++sum) {
+            const auto weight = static_cast<double>(sum->weight);
+            colours.push_back({oklab_from_srgb(static_cast<float>(sum->red / weight),
+                                               static_cast<float>(sum->green / weight),
+                                               static_cast<float>(sum->blue / weight)),
+                               weight});
+        }
+        return colours;
+    }
+
+private:
     struct Sums {
         std::uint64_t weight = 0, red = 0, green = 0, blue = 0;
     };
-    // A photo uses few of the 262,144 cells: an index of four bytes a cell
-    // points into sums of the used ones only, a table eight times smaller to clear.
-    constexpr std::uint32_t UNUSED = 0;
-    std::vector<std::uint32_t> slot_of_cell(std::size_t{1} << (3 * BITS_PER_CHANNEL), UNUSED);
-    std::vector<Sums> sums(1);  // slot 0 stands for UNUSED
+    static constexpr std::uint32_t UNUSED = 0;  // slot 0 holds no cell
+
+    std::vector<std::uint32_t> slot_of_cell_ =
+        std::vector<std::uint32_t>(std::size_t{1} << (3 * BITS_PER_CHANNEL), UNUSED);
+    std::vector<Sums> sums_ = std::vector<Sums>(1);
+};
+
+// The opaque pixels' colours, gathered by sRGB cell.
+std::vector<WeightedColour> srgb_histogram(const QImage& image)
+{
     // Photos come as RGB888 (read as is) or RGBA8888.
     const bool opaque = image.format() == QImage::Format_RGB888;
     const QImage pixels = opaque ? image : image.convertToFormat(QImage::Format_RGBA8888);
     const int bytes_per_pixel = opaque ? 3 : 4;
     const int width = pixels.width();
+    SrgbCells cells;
     for (int y = 0; y < pixels.height(); ++y) {
         const uchar* pixel = pixels.constScanLine(y);
         for (int x = 0; x < width; ++x, pixel += bytes_per_pixel) {
             const std::uint32_t alpha = opaque ? 255 : pixel[3];
-            if (alpha == 0) continue;
-            const std::uint32_t cell = (pixel[0] >> shift) << (2 * BITS_PER_CHANNEL) |
-                                       (pixel[1] >> shift) << BITS_PER_CHANNEL |
-                                       (pixel[2] >> shift);
-            std::uint32_t& slot = slot_of_cell[cell];
-            if (slot == UNUSED) {
-                slot = static_cast<std::uint32_t>(sums.size());
-                sums.emplace_back();
-            }
-            Sums& sum = sums[slot];
-            sum.weight += alpha;
-            sum.red += alpha * pixel[0];
-            sum.green += alpha * pixel[1];
-            sum.blue += alpha * pixel[2];
+            if (alpha != 0) cells.add(pixel, alpha);
         }
     }
-    std::vector<WeightedColour> colours;
-    colours.reserve(sums.size() - 1);
-    for (auto sum = sums.begin() + 1; sum != sums.end(); ++sum) {
-        const auto weight = static_cast<double>(sum->weight);
-        colours.push_back({oklab_from_srgb(static_cast<float>(sum->red / weight),
-                                           static_cast<float>(sum->green / weight),
-                                           static_cast<float>(sum->blue / weight)),
-                           weight});
-    }
-    return colours;
+    return cells.mean_colours();
 }
 
 // Merges colours that fall into the same small Oklab cube, so that the
