@@ -27,6 +27,8 @@ constexpr double SPREAD_WORTH = 0.6;
 // After a swap one centre jumps far and a few follow; measuring every colour
 // against the few that moved farthest keeps the others' bounds tight.
 constexpr std::size_t MEASURED_MOVERS = 3;
+// Below this many distances a round (about 0.1 ms), a thread costs more than it saves.
+constexpr std::size_t WORTH_A_THREAD = 50'000;
 
 // Weighted colours, centres, and which centre each colour is nearest to.
 // Each colour keeps an upper bound on the distance to its centre and a lower
@@ -46,6 +48,9 @@ public:
     }
 
     [[nodiscard]] std::size_t size() const { return centres_.size(); }
+
+    // How many colour-to-centre distances a round measures at the most.
+    [[nodiscard]] std::size_t distances_per_round() const { return colours_.size() * size(); }
 
     // Lloyd's rounds until no centre moves, at most `max_rounds`; afterwards
     // every colour's distance to its centre is exact.
@@ -288,9 +293,12 @@ void spread_crowded_centres(Clustering& clustering)
         const auto [first, second] = clustering.closest_pair(failures);
         const Oklab target = clustering.worst_covered_colour();
         // Either centre of the pair may be the one to move; the two tries are
-        // independent, so the second runs on another core meanwhile.
+        // independent, so the second runs on another core meanwhile when it
+        // is worth a thread (otherwise in turn, when asked for).
+        const auto launch = clustering.distances_per_round() >= WORTH_A_THREAD ? std::launch::async
+                                                                               : std::launch::deferred;
         std::future<Clustering> second_try =
-            std::async(std::launch::async, swapped, std::cref(clustering), second, target);
+            std::async(launch, swapped, std::cref(clustering), second, target);
         std::optional<Clustering> kept;
         for (Clustering candidate : {swapped(clustering, first, target), second_try.get()}) {
             if (const double score = candidate.score(); score < best) {
