@@ -201,21 +201,14 @@ private:
     // to keeps its place; it may win colours later.
     std::vector<float> move_centres_to_means()
     {
-        std::vector<WeightedColour> sums(size());
+        std::vector<WeightedMean> members(size());
         for (std::size_t index = 0; index < colours_.size(); ++index) {
-            const WeightedColour& colour = colours_[index];
-            WeightedColour& sum = sums[nearest_[index]];
-            sum.colour.l += static_cast<float>(colour.weight * colour.colour.l);
-            sum.colour.a += static_cast<float>(colour.weight * colour.colour.a);
-            sum.colour.b += static_cast<float>(colour.weight * colour.colour.b);
-            sum.weight += colour.weight;
+            members[nearest_[index]].add(colours_[index]);
         }
         std::vector<float> moves(size());
         for (std::size_t centre = 0; centre < size(); ++centre) {
-            const WeightedColour& sum = sums[centre];
-            if (sum.weight == 0) continue;
-            const auto scale = static_cast<float>(sum.weight);
-            const Oklab mean{sum.colour.l / scale, sum.colour.a / scale, sum.colour.b / scale};
+            if (members[centre].weight() == 0) continue;
+            const Oklab mean = members[centre].mean();
             moves[centre] = std::sqrt(squared_distance(mean, centres_[centre]));
             centres_[centre] = mean;
         }

@@ -15,6 +15,31 @@ struct WeightedColour {
     double weight = 0;
 };
 
+// Gathers colours by weight; mean() is their weighted mean colour.
+class WeightedMean {
+public:
+    void add(const WeightedColour& colour)
+    {
+        sum_.l += static_cast<float>(colour.weight * colour.colour.l);
+        sum_.a += static_cast<float>(colour.weight * colour.colour.a);
+        sum_.b += static_cast<float>(colour.weight * colour.colour.b);
+        weight_ += colour.weight;
+    }
+
+    [[nodiscard]] double weight() const { return weight_; }
+
+    // Only for a weight above zero.
+    [[nodiscard]] Oklab mean() const
+    {
+        const auto scale = static_cast<float>(weight_);
+        return {sum_.l / scale, sum_.a / scale, sum_.b / scale};
+    }
+
+private:
+    Oklab sum_;
+    double weight_ = 0;
+};
+
 // At most `count` colours that stand for `colours` (which must be distinct):
 // a weighted k-means in Oklab seeded by k-means++ with a fixed seed, then
 // refine_centres. Fewer than `count` colours come back as they are. Each

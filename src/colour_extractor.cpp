@@ -90,22 +90,17 @@ std::vector<WeightedColour> merge_close_colours(const std::vector<WeightedColour
 {
     const auto cell_of = [](float value) { return static_cast<std::int64_t>(std::floor(value / OKLAB_CELL)); };
     std::unordered_map<std::int64_t, std::size_t> cell_index;
-    std::vector<WeightedColour> merged;
+    std::vector<WeightedMean> cubes;
     for (const WeightedColour& colour : colours) {
         const std::int64_t key = (cell_of(colour.colour.l) * 1024 + cell_of(colour.colour.a) + 512) * 1024 +
                                  cell_of(colour.colour.b) + 512;
-        const auto [found, added] = cell_index.try_emplace(key, merged.size());
-        if (added) merged.push_back({{0, 0, 0}, 0});
-        WeightedColour& sum = merged[found->second];
-        sum.colour.l += static_cast<float>(colour.weight * colour.colour.l);
-        sum.colour.a += static_cast<float>(colour.weight * colour.colour.a);
-        sum.colour.b += static_cast<float>(colour.weight * colour.colour.b);
-        sum.weight += colour.weight;
+        const auto [found, added] = cell_index.try_emplace(key, cubes.size());
+        if (added) cubes.emplace_back();
+        cubes[found->second].add(colour);
     }
-    for (WeightedColour& sum : merged) {
-        const auto scale = static_cast<float>(sum.weight);
-        sum.colour = {sum.colour.l / scale, sum.colour.a / scale, sum.colour.b / scale};
-    }
+    std::vector<WeightedColour> merged;
+    merged.reserve(cubes.size());
+    for (const WeightedMean& cube : cubes) merged.push_back({cube.mean(), cube.weight()});
     return merged;
 }
 
