@@ -8,6 +8,7 @@
 #include "app_constants.h"
 #include "art_styles.h"
 #include "bench_support.h"
+#include "busy_state.h"
 #include "canvas_export.h"
 #include "qt_text.h"
 #include "studio_state.h"
@@ -37,7 +38,8 @@ void export_style(benchmark::State& state, std::string_view style, StyleParamete
     art_style_for(style).draw(canvas.screen(), BENCH_PALETTE, parameters);
     studio_state.turtle_canvas = &canvas;
     NoDialogs dialogs;
-    CanvasExport exporter(studio_state, settings, dialogs, AtomicFileWriter());
+    BusyState busy;
+    CanvasExport exporter(studio_state, settings, busy, dialogs, AtomicFileWriter());
 
     qint64 postscript_bytes = 0;
     for (auto _ : state) {

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
+#include "busy_state.h"
 #include "image_encoding.h"
 #include "postscript_writer.h"
 #include "studio_state.h"
@@ -39,9 +41,13 @@ QString file_name(const QString& path)
 
 }  // namespace
 
-CanvasExport::CanvasExport(StudioState& state, StudioSettings& settings, UserDialogs& dialogs,
-                           AtomicFileWriter writer)
-    : state_(state), settings_(settings), dialogs_(dialogs), writer_(std::move(writer))
+CanvasExport::CanvasExport(StudioState& state, StudioSettings& settings, BusyState& busy,
+                           UserDialogs& dialogs, AtomicFileWriter writer)
+    : state_(state),
+      settings_(settings),
+      busy_(busy),
+      dialogs_(dialogs),
+      writer_(std::move(writer))
 {
 }
 
@@ -67,21 +73,28 @@ QString CanvasExport::unused_base_path(const QString& folder) const
     return candidate;
 }
 
+TurtleCanvas& CanvasExport::current_canvas() const
+{
+    if (state_.turtle_canvas == nullptr) fail(QStringLiteral("Canvasia ei ole vielä luotu."));
+    return *state_.turtle_canvas;
+}
+
 ExportedFiles CanvasExport::export_art()
 {
-    TurtleCanvas* canvas = state_.turtle_canvas;
-    if (canvas == nullptr) fail(QStringLiteral("Canvasia ei ole vielä luotu."));
+    (void)current_canvas();
     const QString folder = get_output_dir();
     ensure_folder(folder);
     const QString base = unused_base_path(folder);
-    // Bring everything drawn to the screen first; input waits.
+    // Bring everything drawn to the screen first; input waits. The canvas is
+    // looked up afterwards, so no pointer to it outlives those events.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    TurtleCanvas& canvas = current_canvas();
 
     const ExportedFiles files{base + ".png", base + ".jpg", base + ".ps"};
-    const std::string postscript = postscript_document(canvas->screen());
+    const std::string postscript = postscript_document(canvas.screen());
     writer_.save(files.ps, QByteArray::fromRawData(postscript.data(),
                                                    static_cast<qsizetype>(postscript.size())));
-    const QImage shown = canvas->grab().toImage();
+    const QImage shown = canvas.grab().toImage();
     if (shown.isNull()) fail(QStringLiteral("Canvasin kuvaa ei saatu talteen."));
     writer_.save(files.png, encode_png(shown));
     writer_.save(files.jpg, encode_jpeg(shown, JPEG_QUALITY));
@@ -90,19 +103,18 @@ ExportedFiles CanvasExport::export_art()
 
 void CanvasExport::save_current_art()
 {
+    if (busy_.active()) return;
     if (state_.turtle_canvas == nullptr) {
         dialogs_.show_error(QStringLiteral("Luo ensin art, jotta sen voi tallentaa."));
         return;
     }
-    try {
+    const std::optional<QString> failure = busy_.run_catching([&] {
         const ExportedFiles files = export_art();
         settings_.status_var.set(QStringLiteral("Tallennettu: %1, %2 ja %3")
                                      .arg(file_name(files.png), file_name(files.jpg),
                                           file_name(files.ps)));
-    } catch (const std::exception& error) {
-        dialogs_.show_error(QStringLiteral("Tallennus epäonnistui:\n") +
-                            QString::fromStdString(error.what()));
-    }
+    });
+    if (failure) dialogs_.show_error(QStringLiteral("Tallennus epäonnistui:\n") + *failure);
 }
 
 }  // namespace quillory

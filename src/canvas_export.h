@@ -6,7 +6,9 @@
 
 namespace quillory {
 
+class BusyState;
 struct StudioSettings;
+class TurtleCanvas;
 struct StudioState;
 class UserDialogs;
 
@@ -21,8 +23,8 @@ struct ExportedFiles {
 // the export folder, named after the selected style and the local time.
 class CanvasExport {
 public:
-    CanvasExport(StudioState& state, StudioSettings& settings, UserDialogs& dialogs,
-                 AtomicFileWriter writer);
+    CanvasExport(StudioState& state, StudioSettings& settings, BusyState& busy,
+                 UserDialogs& dialogs, AtomicFileWriter writer);
 
     // "QuilloryExports" in the user's home folder.
     [[nodiscard]] static QString get_output_dir();
@@ -33,15 +35,19 @@ public:
     // finished before a failure stay, and none is left half-written.
     ExportedFiles export_art();
 
-    // "Tallenna Uudelleen": exports and reports the file names in the status
-    // line, or the failure in an error box.
+    // "Tallenna Uudelleen": exports with the studio busy and reports the file
+    // names in the status line, or the failure in an error box. Does nothing
+    // while the studio is busy.
     void save_current_art();
 
 private:
+    // The current drawing surface; throws when there is none.
+    [[nodiscard]] TurtleCanvas& current_canvas() const;
     [[nodiscard]] QString unused_base_path(const QString& folder) const;
 
     StudioState& state_;
     StudioSettings& settings_;
+    BusyState& busy_;
     UserDialogs& dialogs_;
     AtomicFileWriter writer_;
 };

@@ -6,7 +6,9 @@
 #include <QPixmap>
 
 #include <exception>
+#include <optional>
 
+#include "busy_state.h"
 #include "palette.h"
 #include "photo.h"
 #include "studio_state.h"
@@ -14,25 +16,30 @@
 
 namespace quillory {
 
-PaletteSource::PaletteSource(StudioState& state, StudioSettings& settings, UserDialogs& dialogs,
-                             QLabel* preview_label)
-    : state_(state), settings_(settings), dialogs_(dialogs), preview_label_(preview_label)
+PaletteSource::PaletteSource(StudioState& state, StudioSettings& settings, BusyState& busy,
+                             UserDialogs& dialogs, QLabel* preview_label)
+    : state_(state),
+      settings_(settings),
+      busy_(busy),
+      dialogs_(dialogs),
+      preview_label_(preview_label)
 {
 }
 
 void PaletteSource::choose_image()
 {
+    if (busy_.active()) return;
     const QString path = dialogs_.choose_image_path();
-    if (path.isEmpty()) return;
+    if (path.isEmpty() || busy_.active()) return;
 
     Photo photo;
     Palette palette;
-    try {
+    const std::optional<QString> failure = busy_.run_catching([&] {
         photo = load_photo(QFile::encodeName(path).toStdString());
         palette = extract_palette(photo);
-    } catch (const std::exception& error) {
-        dialogs_.show_error(QStringLiteral("Kuvan analysointi ei onnistunut:\n") +
-                            QString::fromStdString(error.what()));
+    });
+    if (failure) {
+        dialogs_.show_error(QStringLiteral("Kuvan analysointi ei onnistunut:\n") + *failure);
         return;
     }
     if (palette.empty()) {

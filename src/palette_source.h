@@ -4,6 +4,7 @@ class QLabel;
 
 namespace quillory {
 
+class BusyState;
 struct Photo;
 struct StudioSettings;
 struct StudioState;
@@ -13,10 +14,11 @@ class UserDialogs;
 // one and shows the photo's name, the palette's size and a preview.
 class PaletteSource {
 public:
-    PaletteSource(StudioState& state, StudioSettings& settings, UserDialogs& dialogs,
-                  QLabel* preview_label);
+    PaletteSource(StudioState& state, StudioSettings& settings, BusyState& busy,
+                  UserDialogs& dialogs, QLabel* preview_label);
 
-    // Asks for a file; a cancelled or failed choice changes nothing.
+    // Asks for a file and analyses it with the studio busy; a cancelled or
+    // failed choice changes nothing. Does nothing while the studio is busy.
     void choose_image();
 
     // Shows the photo's preview in place of whatever the label showed; keeps
@@ -26,6 +28,7 @@ public:
 private:
     StudioState& state_;
     StudioSettings& settings_;
+    BusyState& busy_;
     UserDialogs& dialogs_;
     QLabel* preview_label_;
 };

@@ -1,11 +1,14 @@
 #include "studio.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLayout>
 #include <QPushButton>
 
 #include <exception>
+#include <optional>
 
 #include "app_constants.h"
 #include "art_styles.h"
@@ -20,16 +23,18 @@ namespace quillory {
 Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
     : window_(std::make_unique<StudioWindow>(settings_)),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtUserDialogs>(window_.get())),
-      palette_source_(std::make_unique<PaletteSource>(state_, settings_, *dialogs_,
+      palette_source_(std::make_unique<PaletteSource>(state_, settings_, busy_, *dialogs_,
                                                       window_->preview_label)),
-      canvas_export_(
-          std::make_unique<CanvasExport>(state_, settings_, *dialogs_, std::move(writer))),
+      canvas_export_(std::make_unique<CanvasExport>(state_, settings_, busy_, *dialogs_,
+                                                    std::move(writer))),
       settings_panel_(std::make_unique<SettingsPanel>(window_->parameter_row, settings_))
 {
     settings_panel_->update_parameter_controls();
     connect(&settings_.art_var, &ObservableText::written, this,
             [this] { settings_panel_->update_parameter_controls(); });
     create_turtle_surface();
+    busy_.guard({window_->choose_button, window_->style_choice, window_->parameter_row,
+                 window_->autosave_check, window_->create_button, window_->save_button});
     connect_actions();
 }
 
@@ -64,21 +69,22 @@ void Studio::create_turtle_surface()
 
 void Studio::create_art()
 {
+    if (busy_.active()) return;
     if (!state_.has_image()) {
         dialogs_->show_error(QStringLiteral("Valitse ensin kuva, jotta värit saadaan poimittua."));
         return;
     }
-    create_turtle_surface();
-    settings_.status_var.set(QStringLiteral("Piirretään uutta versiota..."));
-    // Show the status and the empty surface before drawing; input waits until
-    // the drawing is done, so nothing can destroy the surface under it.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    try {
+    const std::optional<QString> failure = busy_.run_catching([&] {
+        create_turtle_surface();
+        settings_.status_var.set(QStringLiteral("Piirretään uutta versiota..."));
+        // Show the status and the empty surface before drawing. Being busy,
+        // nothing that runs here can start another drawing or a save.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         draw_and_report();
-    } catch (const std::exception& error) {
+    });
+    if (failure) {
         settings_.status_var.set(QStringLiteral("Piirtäminen epäonnistui."));
-        dialogs_->show_error(QStringLiteral("Piirtäminen epäonnistui:\n") +
-                             QString::fromStdString(error.what()));
+        dialogs_->show_error(QStringLiteral("Piirtäminen epäonnistui:\n") + *failure);
     }
 }
 

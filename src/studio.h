@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "atomic_file_writer.h"
+#include "busy_state.h"
 #include "studio_state.h"
 #include "user_dialogs.h"
 
@@ -31,6 +32,7 @@ public:
     // Replaces the drawing surface with a fresh, empty one.
     void create_turtle_surface();
     // "Luo Art": draws a new picture in the selected style from the palette.
+    // Does nothing while the studio is busy.
     void create_art();
     // "Sulje": closes the window, which ends the program.
     void quit_app();
@@ -38,6 +40,7 @@ public:
     [[nodiscard]] StudioWindow& window() { return *window_; }
     [[nodiscard]] StudioSettings& settings() { return settings_; }
     [[nodiscard]] StudioState& state() { return state_; }
+    [[nodiscard]] const BusyState& busy() const { return busy_; }
     [[nodiscard]] PaletteSource& palette_source() { return *palette_source_; }
     [[nodiscard]] CanvasExport& canvas_export() { return *canvas_export_; }
     [[nodiscard]] TurtleScreen& turtle_screen() { return state_.turtle_canvas->screen(); }
@@ -49,6 +52,7 @@ private:
 
     StudioSettings settings_;
     StudioState state_;
+    BusyState busy_;
     std::unique_ptr<StudioWindow> window_;
     std::unique_ptr<UserDialogs> dialogs_;
     std::unique_ptr<PaletteSource> palette_source_;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+namespace quillory {
+
+// Whether the studio is analysing a photo, drawing or saving. Meanwhile the
+// controls that would disturb that work are disabled and a wait cursor shows;
+// presses made then, by mouse, keyboard or the accessibility bus, are dropped
+// rather than queued, and actions started some other way must not run.
+class BusyState {
+public:
+    // `controls` take no input while the studio is busy; "Sulje" and the
+    // window's own close are not among them.
+    void guard(std::initializer_list<QWidget*> controls);
+
+    [[nodiscard]] bool active() const { return depth_ > 0; }
+
+    // Runs `work` with the studio busy and returns what it returns; its
+    // exceptions pass through. When the outermost work ends, the input that
+    // arrived meanwhile is delivered to the still disabled controls, which
+    // drop it, before they take input again.
+    template <typename Work>
+    decltype(auto) run(Work&& work)
+    {
+        const Scope scope(*this);
+        return work();
+    }
+
+    // Runs `work` with the studio busy and returns the description of the
+    // failure it threw, or nothing when it succeeded; the error box that
+    // reports it belongs after the busy time, not under a wait cursor.
+    template <typename Work>
+    std::optional<QString> run_catching(Work&& work)
+    {
+        try {
+            run(std::forward<Work>(work));
+        } catch (const std::exception& error) {
+            return QString::fromStdString(error.what());
+        }
+        return std::nullopt;
+    }
+
+private:
+    class Scope {
+    public:
+        explicit Scope(BusyState& busy);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        BusyState& busy_;
+    };
+
+    void begin();
+    void end();
+    void enable_controls(bool enabled);
+
+    std::vector<QPointer<QWidget>> controls_;
+    int depth_ = 0;
+};
+
+}  // namespace quillory

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+
+#include <functional>
+#include <ostream>
+
+#include "canvas_export.h"
+#include "studio_fixture.h"
+#include "studio_window.h"
+
+namespace quillory {
+namespace {
+
+using testing::test_photo;
+
+// Runs the event loop for `milliseconds`, long enough for an animated click.
+void keep_running(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A press of "Luo Art" that reaches the studio by way of its event queue.
+struct QueuedPress {
+    const char* name;
+    std::function<void(Studio&)> post;
+};
+
+void PrintTo(const QueuedPress& press, std::ostream* out)
+{
+    *out << press.name;
+}
+
+void post_mouse_click(QPushButton* button)
+{
+    const QPointF centre = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(centre);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(button, new QMouseEvent(type, centre, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+    }
+}
+
+const QueuedPress QUEUED_PRESSES[] = {
+    {"MouseClick", [](Studio& studio) { post_mouse_click(studio.window().create_button); }},
+    // What the accessibility bus asks of a button: an animated click 100 ms later.
+    {"AccessibilityPress",
+     [](Studio& studio) {
+         QPushButton* button = studio.window().create_button;
+         QMetaObject::invokeMethod(button, [button] { button->animateClick(); }, Qt::QueuedConnection);
+     }},
+    {"QueuedClick",
+     [](Studio& studio) {
+         QMetaObject::invokeMethod(studio.window().create_button, "click", Qt::QueuedConnection);
+     }},
+    {"QueuedAction",
+     [](Studio& studio) {
+         QMetaObject::invokeMethod(&studio, &Studio::create_art, Qt::QueuedConnection);
+     }},
+};
+
+class PressWhileBusy : public testing::StudioFixture,
+                       public ::testing::WithParamInterface<QueuedPress> {
+protected:
+    PressWhileBusy()
+    {
+        studio->show();
+        choose(test_photo("coffee.png"));
+    }
+
+    // Posts the press, and a probe after it that sees what the studio is like
+    // when the press is delivered.
+    void press_during_next_action()
+    {
+        GetParam().post(*studio);
+        QMetaObject::invokeMethod(
+            studio.get(),
+            [this] {
+                busy_when_delivered = studio->busy().active();
+                button_enabled_when_delivered = studio->window().create_button->isEnabled();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Whatever the press did is done, and the studio takes input again.
+    void expect_studio_idle_again()
+    {
+        keep_running(250);
+        EXPECT_TRUE(busy_when_delivered);
+        EXPECT_FALSE(button_enabled_when_delivered);
+        EXPECT_FALSE(studio->busy().active());
+        EXPECT_TRUE(studio->window().create_button->isEnabled());
+        EXPECT_TRUE(studio->window().style_choice->isEnabled());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join('\n').toStdString();
+    }
+
+    bool busy_when_delivered = false;
+    bool button_enabled_when_delivered = true;
+};
+
+TEST_P(PressWhileBusy, DuringADrawingIsDroppedNotReplayed)
+{
+    press_during_next_action();
+    studio->create_art();
+    expect_studio_idle_again();
+    EXPECT_EQ(home.exported_files().size(), 3);  // one drawing, saved once
+    EXPECT_TRUE(status().startsWith("Dot Art valmis."));
+}
+
+TEST_P(PressWhileBusy, DuringASaveNeitherDrawsNorFreesTheSurface)
+{
+    studio->create_art();
+    const QPointer<TurtleCanvas> surface = studio->state().turtle_canvas;
+    const std::size_t shapes = drawing().size();
+
+    press_during_next_action();
+    studio->canvas_export().save_current_art();
+    expect_studio_idle_again();
+    EXPECT_EQ(studio->state().turtle_canvas, surface);
+    EXPECT_EQ(drawing().size(), shapes);
+    EXPECT_EQ(home.exported_files().size(), 6);  // the auto-save and the save
+    EXPECT_TRUE(status().startsWith("Tallennettu: "));
+}
+
+TEST_P(PressWhileBusy, DuringAnAnalysisIsDropped)
+{
+    press_during_next_action();
+    choose(test_photo("coffee.png"));
+    expect_studio_idle_again();
+    EXPECT_TRUE(home.exported_files().isEmpty());
+    EXPECT_TRUE(status().startsWith("Kuva ladattu."));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOfPressing, PressWhileBusy, ::testing::ValuesIn(QUEUED_PRESSES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BusyState, NestsAndReenablesOnlyAtTheOutermostEnd)
+{
+    QPushButton button;
+    BusyState busy;
+    busy.guard({&button});
+    busy.run([&] {
+        busy.run([] {});
+        EXPECT_TRUE(busy.active());
+        EXPECT_FALSE(button.isEnabled());
+    });
+    EXPECT_FALSE(busy.active());
+    EXPECT_TRUE(button.isEnabled());
+    const auto failure = busy.run_catching([] { throw std::runtime_error("levy täynnä"); });
+    EXPECT_EQ(failure, QStringLiteral("levy täynnä"));
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace quillory
