@@ -1,40 +1,99 @@
 #include "atomic_file_writer.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
+#include <cerrno>
 #include <stdexcept>
+#include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "system_error.h"
 
 namespace quillory {
 namespace {
 
-[[noreturn]] void fail(const QString& path, const QString& reason)
+[[noreturn]] void fail(const QString& path, int error_number)
 {
-    throw std::runtime_error(QStringLiteral("Tiedostoa %1 ei voitu kirjoittaa: %2")
-                                 .arg(QFileInfo(path).fileName(), reason)
+    throw std::runtime_error(QStringLiteral("Tiedostoa %1 ei voitu kirjoittaa: %2.")
+                                 .arg(QFileInfo(path).fileName(),
+                                      QString::fromStdString(system_error_text(error_number)))
                                  .toStdString());
 }
+
+// A new, empty file of a fresh hidden name beside the final one, removed
+// again unless it is kept. O_EXCL makes sure it is new: not a link, nor a
+// file of someone else's.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& final_path)
+    {
+        const auto slash = final_path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : final_path.substr(0, slash + 1);
+        const std::string name = final_path.substr(folder.size());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = folder + '.' + name + '.' +
+                    std::to_string(QRandomGenerator::global()->generate()) + ".part";
+            descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (descriptor_ >= 0 || errno != EEXIST) break;
+        }
+    }
+    ~TemporaryFile()
+    {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        if (!kept_) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    [[nodiscard]] int descriptor() const { return descriptor_; }
+    [[nodiscard]] bool close()
+    {
+        const int descriptor = std::exchange(descriptor_, -1);
+        return ::close(descriptor) == 0;
+    }
+    [[nodiscard]] bool rename_to(const std::string& final_path)
+    {
+        kept_ = ::rename(path_.c_str(), final_path.c_str()) == 0;
+        return kept_;
+    }
+
+private:
+    std::string path_;
+    int descriptor_ = -1;
+    bool kept_ = false;
+};
 
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(WriteBytes write_bytes)
-    : write_bytes_(write_bytes ? std::move(write_bytes)
-                               : [](QIODevice& file, const QByteArray& bytes) {
-                                     return file.write(bytes);
-                                 })
+    : write_bytes_(write_bytes ? std::move(write_bytes) : WriteBytes(::write))
 {
 }
 
 void AtomicFileWriter::save(const QString& path, const QByteArray& bytes) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) fail(path, file.errorString());
-    if (write_bytes_(file, bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(path, reason);
+    const std::string final_path = QFile::encodeName(path).toStdString();
+    TemporaryFile temporary(final_path);
+    if (temporary.descriptor() < 0) fail(path, errno);
+
+    const char* next = bytes.constData();
+    std::size_t left = static_cast<std::size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t written = write_bytes_(temporary.descriptor(), next, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) fail(path, written < 0 ? errno : ENOSPC);
+        next += written;
+        left -= static_cast<std::size_t>(written);
     }
-    if (!file.commit()) fail(path, file.errorString());
+    // On disk before the name points at it: a crash leaves the old file or the new.
+    if (::fsync(temporary.descriptor()) != 0) fail(path, errno);
+    if (!temporary.close()) fail(path, errno);
+    if (!temporary.rename_to(final_path)) fail(path, errno);
 }
 
 }  // namespace quillory

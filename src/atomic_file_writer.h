@@ -3,25 +3,29 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 
-class QIODevice;
+#include <sys/types.h>
 
 namespace quillory {
 
 // Writes whole files so that a file under its final name is always complete:
-// the bytes go to a temporary file beside it, renamed into place at the end.
+// the bytes go to a new temporary file beside it, which is renamed into place
+// at the end. The rename replaces whatever entry had the name, a symbolic
+// link included, and never writes through one.
 class AtomicFileWriter {
 public:
-    // How bytes reach the open temporary file, returning how many were
-    // written or -1; the seam where tests make a write fail midway.
-    using WriteBytes = std::function<qint64(QIODevice& file, const QByteArray& bytes)>;
+    // How bytes reach the open temporary file: write(2)'s contract, returning
+    // how many were written or -1 with errno set; the seam where tests make a
+    // write fail midway.
+    using WriteBytes = std::function<ssize_t(int descriptor, const char* bytes, std::size_t size)>;
 
     explicit AtomicFileWriter(WriteBytes write_bytes = {});
 
-    // Writes `bytes` to `path`, replacing any file there. On failure the
+    // Writes `bytes` to `path`, replacing any entry there. On failure the
     // temporary file is removed, `path` is left as it was, and
-    // std::runtime_error says which file failed and why.
+    // std::runtime_error says which file failed and why, in Finnish.
     void save(const QString& path, const QByteArray& bytes) const;
 
 private:

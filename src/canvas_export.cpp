@@ -3,16 +3,23 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <exception>
 #include <optional>
 #include <stdexcept>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "busy_state.h"
 #include "image_encoding.h"
 #include "postscript_writer.h"
 #include "studio_state.h"
+#include "system_error.h"
 #include "user_dialogs.h"
 
 namespace quillory {
@@ -25,13 +32,41 @@ constexpr int JPEG_QUALITY = 95;
     throw std::runtime_error(description.toStdString());
 }
 
+QString reason(int error_number)
+{
+    return QString::fromStdString(system_error_text(error_number));
+}
+
 // Creates the export folder itself when missing, never its parents.
 void ensure_folder(const QString& path)
 {
     const QFileInfo folder(path);
     if (folder.isDir()) return;
     if (folder.exists()) fail(QStringLiteral("%1 on olemassa, mutta se ei ole kansio.").arg(path));
-    if (!QDir().mkdir(path)) fail(QStringLiteral("Kansiota %1 ei voitu luoda.").arg(path));
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
+        fail(QStringLiteral("Kansiota %1 ei voitu luoda: %2.").arg(path, reason(errno)));
+    }
+}
+
+// Whether the folder holds an entry of this name: a file, a folder, or a
+// symbolic link, whether or not it points anywhere.
+bool entry_exists(const QString& path)
+{
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
+}
+
+// The user's home folder: HOME when it is an absolute path, else the
+// account's own. Qt would fall back to the root folder.
+QString home_folder()
+{
+    const QByteArray home = qgetenv("HOME");
+    if (home.startsWith('/')) return QFile::decodeName(home);
+    const passwd* account = ::getpwuid(::getuid());
+    if (account != nullptr && account->pw_dir != nullptr && account->pw_dir[0] == '/') {
+        return QFile::decodeName(account->pw_dir);
+    }
+    fail(QStringLiteral("Kotikansiota ei löydy."));
 }
 
 QString file_name(const QString& path)
@@ -53,7 +88,7 @@ CanvasExport::CanvasExport(StudioState& state, StudioSettings& settings, BusySta
 
 QString CanvasExport::get_output_dir()
 {
-    return QDir(QDir::homePath()).filePath(QStringLiteral("QuilloryExports"));
+    return QDir(home_folder()).filePath(QStringLiteral("QuilloryExports"));
 }
 
 QString CanvasExport::unused_base_path(const QString& folder) const
@@ -63,8 +98,8 @@ QString CanvasExport::unused_base_path(const QString& folder) const
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString base = QDir(folder).filePath(slug + '-' + timestamp);
     const auto taken = [](const QString& candidate) {
-        return QFileInfo::exists(candidate + ".ps") || QFileInfo::exists(candidate + ".png") ||
-               QFileInfo::exists(candidate + ".jpg");
+        return entry_exists(candidate + ".ps") || entry_exists(candidate + ".png") ||
+               entry_exists(candidate + ".jpg");
     };
     QString candidate = base;
     for (int number = 2; taken(candidate); ++number) {

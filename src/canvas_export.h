@@ -26,12 +26,13 @@ public:
     CanvasExport(StudioState& state, StudioSettings& settings, BusyState& busy,
                  UserDialogs& dialogs, AtomicFileWriter writer);
 
-    // "QuilloryExports" in the user's home folder.
+    // "QuilloryExports" in the user's home folder (HOME when it is an absolute
+    // path, else the account's). Throws std::runtime_error when there is none.
     [[nodiscard]] static QString get_output_dir();
 
     // Writes the .ps, .png and .jpg files, in this order, and returns their
-    // paths. A base name already taken gets "-2", "-3", … so that no export
-    // replaces another. Throws std::runtime_error with a description; files
+    // paths. A base name already taken by any entry (a dangling symbolic link
+    // too) gets "-2", "-3", … so that no export replaces or writes through one. Throws std::runtime_error with a description; files
     // finished before a failure stay, and none is left half-written.
     ExportedFiles export_art();
 

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cerrno>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "app_constants.h"
 #include "art_styles.h"
@@ -96,6 +103,75 @@ TEST_F(Export, QuickExportsNeverReplaceEachOther)
     EXPECT_EQ(bases.size(), 3);
 }
 
+TEST_F(Export, PlantedSymbolicLinksAreNeverWrittenThrough)
+{
+    QDir().mkpath(home.exports());
+    const QString victim = QDir(home.path()).filePath("victim.txt");
+    testing::write_file(victim, "precious");
+    const QString nowhere = QDir(home.path()).filePath("nowhere");
+    // Links at every name of the coming seconds: one to a file, the others dangling.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second < 5; ++second) {
+        const QString base = QDir(home.exports()).filePath(
+            "dot_art-" + now.addSecs(second).toString("yyyyMMdd-HHmmss"));
+        QFile::link(victim, base + ".png");
+        QFile::link(nowhere + ".ps", base + ".ps");
+        QFile::link(nowhere + ".jpg", base + ".jpg");
+    }
+    studio->canvas_export().save_current_art();
+
+    EXPECT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join('\n').toStdString();
+    QFile precious(victim);
+    ASSERT_TRUE(precious.open(QIODevice::ReadOnly));
+    EXPECT_EQ(precious.readAll(), "precious");
+    for (const char* ending : {".ps", ".jpg"}) EXPECT_FALSE(QFileInfo::exists(nowhere + ending));
+    const QRegularExpression saved("Tallennettu: (dot_art-\\d{8}-\\d{6}-2)\\.png");
+    const QRegularExpressionMatch match = saved.match(status());
+    ASSERT_TRUE(match.hasMatch()) << status().toStdString();
+    EXPECT_FALSE(QFileInfo(QDir(home.exports()).filePath(match.captured(1) + ".png")).isSymLink());
+}
+
+TEST(AtomicFileWriter, ReplacesASymbolicLinkInsteadOfFollowingIt)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("target");
+    const QString link = folder.filePath("link.png");
+    testing::write_file(target, "old");
+    ASSERT_TRUE(QFile::link(target, link));
+    AtomicFileWriter().save(link, "new");
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    QFile written(link), untouched(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly) && untouched.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), "new");
+    EXPECT_EQ(untouched.readAll(), "old");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// HOME as a program may find it; all but a full path mean the account's home.
+class HomeVariable : public ::testing::TestWithParam<const char*> {
+protected:
+    HomeVariable() : previous_(qgetenv("HOME")) {}
+    ~HomeVariable() override { qputenv("HOME", previous_); }
+
+private:
+    QByteArray previous_;
+};
+
+TEST_P(HomeVariable, OtherThanAFullPathMeansTheAccountsHome)
+{
+    const char* value = GetParam();
+    if (value == nullptr) {
+        qunsetenv("HOME");
+    } else {
+        qputenv("HOME", value);
+    }
+    const QString account_home = QFile::decodeName(::getpwuid(::getuid())->pw_dir);
+    EXPECT_EQ(CanvasExport::get_output_dir(), QDir(account_home).filePath("QuilloryExports"));
+}
+
+INSTANTIATE_TEST_SUITE_P(UnsetEmptyOrRelative, HomeVariable,
+                         ::testing::Values(nullptr, "", "relative/home", "."));
+
 TEST_F(Export, FileWhereTheFolderShouldBeIsReportedAndTheDrawingStays)
 {
     testing::write_file(home.exports(), "not a folder");
@@ -118,7 +194,8 @@ TEST_F(Export, MissingHomeFolderIsNotCreated)
     qputenv("HOME", QDir(home.path()).filePath("gone").toUtf8());
     studio->canvas_export().save_current_art();
     ASSERT_EQ(dialogs->errors_shown.size(), 1);
-    EXPECT_TRUE(dialogs->errors_shown[0].contains("ei voitu luoda"));
+    EXPECT_TRUE(dialogs->errors_shown[0].endsWith("ei voitu luoda: tiedostoa tai kansiota ei ole."))
+        << dialogs->errors_shown[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(home.path()).filePath("gone")));
 }
 
@@ -126,12 +203,13 @@ TEST_F(Export, MissingHomeFolderIsNotCreated)
 class FailingExport : public StudioFixture {
 protected:
     FailingExport()
-        : StudioFixture(AtomicFileWriter([](QIODevice& file, const QByteArray& bytes) -> qint64 {
-              if (bytes.startsWith("\x89PNG")) {
-                  file.write(bytes.left(bytes.size() / 2));
+        : StudioFixture(AtomicFileWriter([](int file, const char* bytes, std::size_t size) -> ssize_t {
+              if (QByteArray::fromRawData(bytes, 4) == "\x89PNG") {
+                  (void)::write(file, bytes, size / 2);
+                  errno = ENOSPC;
                   return -1;
               }
-              return file.write(bytes);
+              return ::write(file, bytes, size);
           }))
     {
     }
@@ -142,7 +220,7 @@ TEST_F(FailingExport, LeavesNoHalfWrittenFileAndKeepsWhatWasFinished)
     studio->canvas_export().save_current_art();
     ASSERT_EQ(dialogs->errors_shown.size(), 1);
     EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Tallennus epäonnistui:\n"));
-    EXPECT_TRUE(dialogs->errors_shown[0].contains(".png"));
+    EXPECT_TRUE(dialogs->errors_shown[0].contains(".png ei voitu kirjoittaa: levy on täynnä."));
     const QStringList files = home.exported_files();
     ASSERT_EQ(files.size(), 1) << files.join(' ').toStdString();  // no temporary file either
     EXPECT_TRUE(files[0].endsWith(".ps"));
@@ -232,6 +310,7 @@ TEST_F(SmallDisk, FullDiskLeavesNoHalfWrittenFile)
     EXPECT_EQ(status(), "Piirtäminen epäonnistui.");
     ASSERT_EQ(dialogs->errors_shown.size(), 1);
     EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Piirtäminen epäonnistui:\nTiedostoa "));
+    EXPECT_TRUE(dialogs->errors_shown[0].endsWith("levy on täynnä.")) << dialogs->errors_shown[0].toStdString();
     EXPECT_TRUE(home.exported_files().isEmpty()) << home.exported_files().join(' ').toStdString();
     EXPECT_EQ(drawing().size(), 42u * 900u);  // the picture stays on screen
 }
@@ -241,7 +320,8 @@ TEST_F(SmallDisk, ReadOnlyHomeIsReported)
     if (!mount_home("size=64k,ro")) GTEST_SKIP() << "this machine lets no test mount a tmpfs";
     studio->canvas_export().save_current_art();
     ASSERT_EQ(dialogs->errors_shown.size(), 1);
-    EXPECT_TRUE(dialogs->errors_shown[0].contains("ei voitu luoda"));
+    EXPECT_TRUE(dialogs->errors_shown[0].endsWith("ei voitu luoda: levy on kirjoitussuojattu."))
+        << dialogs->errors_shown[0].toStdString();
 }
 
 }  // namespace
