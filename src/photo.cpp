@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
+#include <new>
 #include <span>
 #include <string_view>
 
+#include "decode_cost.h"
+#include "photo_file.h"
 #include "vips_bridge.h"
 
 namespace quillory {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int LARGEST_JPEG_SHRINK = 8;  // libjpeg decodes at 1/2, 1/4 or 1/8
 constexpr long long ANALYSIS_PIXELS = 65'000;
@@ -28,53 +27,86 @@ std::string vips_reason(const vips::VError& error)
     return std::string(text);
 }
 
+PhotoError out_of_memory()
+{
+    return PhotoError("Kuvan avaamiseen ei riittänyt muistia.");
+}
+
 PhotoError unreadable(const vips::VError& error)
 {
     vips_error_clear();
     const std::string reason = vips_reason(error);
+    if (reason.find("out of memory") != std::string::npos) return out_of_memory();
     return PhotoError("Kuvaa ei voitu lukea, tiedosto on vajaa tai vioittunut" +
                       (reason.empty() ? std::string(".") : " (" + reason + ")."));
 }
 
-void check_is_readable_file(const fs::path& path)
-{
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (!fs::exists(status)) {
-        throw PhotoError("Tiedostoa ei löydy: " + path.string());
-    }
-    if (fs::is_directory(status)) {
-        throw PhotoError(path.filename().string() + " on kansio eikä kuvatiedosto.");
-    }
-    if (fs::file_size(path, error) == 0) {
-        throw PhotoError("Tiedosto on tyhjä.");
-    }
-}
-
 // True for a JPEG, false for a PNG; anything else fails. Told by the file's
 // first bytes, as the decoders themselves recognise their formats.
-bool is_jpeg(const fs::path& path)
+bool is_jpeg(std::span<const unsigned char> file)
 {
     constexpr std::array<unsigned char, 2> JPEG_START{0xff, 0xd8};
     constexpr std::array<unsigned char, 8> PNG_START{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::array<unsigned char, PNG_START.size()> start{};
-    std::ifstream file(path, std::ios::binary);
-    file.read(reinterpret_cast<char*>(start.data()), start.size());
-    const auto starts_with = [&](std::span<const unsigned char> magic) {
-        return static_cast<std::size_t>(file.gcount()) >= magic.size() &&
-               std::ranges::equal(magic, std::span(start).first(magic.size()));
-    };
-    if (starts_with(JPEG_START)) return true;
-    if (starts_with(PNG_START)) return false;
+    if (file.size() >= JPEG_START.size() && std::ranges::equal(JPEG_START, file.first(2))) {
+        return true;
+    }
+    if (file.size() >= PNG_START.size() && std::ranges::equal(PNG_START, file.first(8))) {
+        return false;
+    }
     throw PhotoError("Tiedosto ei ole JPEG- tai PNG-kuva.");
 }
 
-// Opens the file with the decoder of its format alone (reading the header;
-// pixels are decoded when they are asked for).
-vips::VImage open_photo(const std::string& path, bool jpeg, vips::VOption* options)
+[[noreturn]] void too_heavy(const std::string& reason)
 {
-    return jpeg ? vips::VImage::jpegload(path.c_str(), options)
-                : vips::VImage::pngload(path.c_str(), options);
+    throw PhotoError("Kuva on liian raskas avattavaksi: " + reason + ".");
+}
+
+std::string megabytes(std::uint64_t bytes)
+{
+    return std::to_string(bytes >> 20) + " Mt";
+}
+
+void check_decode_cost(const DecodeCost& cost, const DecodeLimits& limits)
+{
+    if (cost.held_bytes > limits.max_held_bytes) {
+        too_heavy("sen purkaminen veisi " + megabytes(cost.held_bytes) + " muistia (enintään " +
+                  megabytes(limits.max_held_bytes) + ")");
+    }
+    if (cost.inflated_bytes > limits.max_inflated_bytes) {
+        too_heavy("siinä on " + megabytes(cost.inflated_bytes) + " purettavaa kuvadataa (enintään " +
+                  megabytes(limits.max_inflated_bytes) + ")");
+    }
+    if (cost.scanned_blocks > limits.max_scanned_blocks) {
+        too_heavy("sen " + std::to_string(cost.scans) +
+                  " progressiivisen kerroksen purkaminen kestäisi liian kauan");
+    }
+}
+
+// A JPEG that lacks only its end marker is whole: with the marker in place,
+// the decoder reads to the end of the data without running out of file,
+// which it would otherwise report as truncation or not, depending on how far
+// it happened to read ahead.
+void end_with_end_marker(std::vector<unsigned char>& jpeg)
+{
+    const bool ends = jpeg.size() >= 4 && jpeg[jpeg.size() - 2] == 0xff && jpeg.back() == 0xd9;
+    if (!ends) jpeg.insert(jpeg.end(), {0xff, 0xd9});
+}
+
+// Opens the file with the decoder of its format alone (reading the header;
+// pixels are decoded when they are asked for). `file` must outlive the image.
+vips::VImage open_photo(std::span<const unsigned char> file, bool jpeg, vips::VOption* options)
+{
+    VipsBlob* blob = vips_blob_new(nullptr, file.data(), file.size());
+    const auto release = [blob] { vips_area_unref(VIPS_AREA(blob)); };
+    try {
+        vips::VImage image = jpeg ? vips::VImage::jpegload_buffer(blob, options)
+                                  : vips::VImage::pngload_buffer(blob, options);
+        release();
+        return image;
+    } catch (...) {
+        release();
+        throw;
+    }
 }
 
 // What the file's header says, read without decoding any pixels.
@@ -90,22 +122,22 @@ struct PhotoHeader {
     }
 };
 
-PhotoHeader read_header(const std::string& path, bool jpeg)
+PhotoHeader read_header(std::span<const unsigned char> file, bool jpeg)
 {
     const vips::VImage header =
-        open_photo(path, jpeg, vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        open_photo(file, jpeg, vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     const int orientation =
         header.get_typeof(VIPS_META_ORIENTATION) != 0 ? header.get_int(VIPS_META_ORIENTATION) : 1;
     return {QSize(header.width(), header.height()), std::clamp(orientation, 1, 8),
             header.get_typeof(VIPS_META_ICC_NAME) != 0};
 }
 
-void check_pixel_count(QSize size)
+void check_pixel_count(QSize size, long long max_pixels)
 {
-    if (static_cast<long long>(size.width()) * size.height() > MAX_PHOTO_PIXELS) {
+    if (static_cast<long long>(size.width()) * size.height() > max_pixels) {
         throw PhotoError("Kuva on liian suuri: " + std::to_string(size.width()) + " × " +
                          std::to_string(size.height()) + " pikseliä (enintään " +
-                         std::to_string(MAX_PHOTO_PIXELS / 1'000'000) + " megapikseliä).");
+                         std::to_string(max_pixels / 1'000'000) + " megapikseliä).");
     }
 }
 
@@ -127,15 +159,15 @@ int reduction_for(QSize upright, int largest)
 
 // Decodes at reduced size into memory: JPEGs shrink while they load, PNGs
 // are averaged down by whole pixels as they stream in.
-vips::VImage decode_reduced(const std::string& path, const PhotoHeader& header, bool jpeg)
+vips::VImage decode_reduced(std::span<const unsigned char> file, const PhotoHeader& header,
+                            bool jpeg, VipsFailOn fail_on)
 {
-    vips::VOption* options = vips::VImage::option()
-                                 ->set("access", VIPS_ACCESS_SEQUENTIAL)
-                                 ->set("fail_on", VIPS_FAIL_ON_TRUNCATED);
+    vips::VOption* options =
+        vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", fail_on);
     const int largest = jpeg ? LARGEST_JPEG_SHRINK : 1 << 20;
     const int reduction = reduction_for(header.upright_size(), largest);
     if (jpeg) options->set("shrink", reduction);
-    vips::VImage image = open_photo(path, jpeg, options);
+    vips::VImage image = open_photo(file, jpeg, options);
     if (!jpeg && reduction > 1) image = image.shrink(reduction, reduction);
     if (header.has_colour_profile) {
         image = image.icc_transform("srgb", vips::VImage::option()->set("embedded", true));
@@ -146,6 +178,27 @@ vips::VImage decode_reduced(const std::string& path, const PhotoHeader& header, 
         image = image.extract_band(0, vips::VImage::option()->set("n", has_alpha ? 4 : 3));
     }
     return header.orientation == 1 ? image : image.copy_memory().autorot();
+}
+
+bool data_ends_early(const vips::VError& error)
+{
+    const std::string_view text = error.what();
+    return text.find("premature end of data segment") != text.npos ||
+           text.find("Premature end of input file") != text.npos;
+}
+
+// The decoded pixels. Data that ends before the image does is refused
+// however little of it a reduced decode reads; a JPEG decoder's other
+// warnings are about harmless quirks of some cameras and are let pass.
+QImage decode_pixels(std::span<const unsigned char> file, const PhotoHeader& header, bool jpeg)
+{
+    try {
+        return to_qimage(decode_reduced(file, header, jpeg, VIPS_FAIL_ON_WARNING));
+    } catch (const vips::VError& error) {
+        if (!jpeg || data_ends_early(error)) throw;
+        vips_error_clear();
+    }
+    return to_qimage(decode_reduced(file, header, jpeg, VIPS_FAIL_ON_TRUNCATED));
 }
 
 }  // namespace
@@ -162,17 +215,24 @@ QSize preview_size(int width, int height)
 
 Photo load_photo(const std::string& path)
 {
+    return decode_photo(read_photo_file(path));
+}
+
+Photo decode_photo(std::vector<unsigned char> file, const DecodeLimits& limits)
+{
     ensure_vips_started();
-    check_is_readable_file(fs::path(path));
-    const bool jpeg = is_jpeg(fs::path(path));
+    const bool jpeg = is_jpeg(file);
+    if (jpeg) end_with_end_marker(file);
     try {
         vips_error_clear();
-        const PhotoHeader header = read_header(path, jpeg);
-        check_pixel_count(header.stored_size);
-        // Decoding happens in to_qimage, once: truncation and damage surface as a VError.
-        return {header.upright_size(), to_qimage(decode_reduced(path, header, jpeg))};
+        const PhotoHeader header = read_header(file, jpeg);
+        check_pixel_count(header.stored_size, limits.max_pixels);
+        check_decode_cost(jpeg ? jpeg_decode_cost(file) : png_decode_cost(file), limits);
+        return {header.upright_size(), decode_pixels(file, header, jpeg)};
     } catch (const vips::VError& error) {
         throw unreadable(error);
+    } catch (const std::bad_alloc&) {
+        throw out_of_memory();
     }
 }
 

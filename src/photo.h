@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quillory {
 
@@ -15,6 +17,21 @@ inline constexpr int MAX_PREVIEW_HEIGHT = 2 * PREVIEW_WIDTH;
 
 // Photos beyond this many pixels are refused as decompression bombs.
 inline constexpr long long MAX_PHOTO_PIXELS = 200'000'000;
+
+// What decoding one photo may take; a photo that would need more is refused
+// before its pixels are decoded. The defaults keep any decode on this kind of
+// machine to a few seconds and half a gigabyte.
+struct DecodeLimits {
+    long long max_pixels = MAX_PHOTO_PIXELS;
+    // Memory held at once: a progressive JPEG's coefficients, an interlaced
+    // PNG's whole image.
+    std::uint64_t max_held_bytes = 512ULL << 20;
+    // Image data a PNG decoder inflates (about 100 MB a second here).
+    std::uint64_t max_inflated_bytes = 512ULL << 20;
+    // Blocks a progressive JPEG's scans visit in all (about 10 ns each here):
+    // a few normal scans of 200 megapixels, not thousands of crafted ones.
+    std::uint64_t max_scanned_blocks = 150'000'000;
+};
 
 // The preview size of an upright width × height image: PREVIEW_WIDTH wide,
 // the height scaled and cut toward zero, but at least 1 pixel. An image more
@@ -36,12 +53,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Decodes the JPEG or PNG file at `path` (a UTF-8 path) at reduced size
-// (JPEGs shrink while they load), applying its EXIF orientation and converting
-// any embedded colour profile to sRGB. Throws PhotoError when the file is
-// missing, empty, a folder, no JPEG or PNG, truncated or damaged, or larger
-// than MAX_PHOTO_PIXELS.
+// Decodes the JPEG or PNG file at `path` (a path in the system's encoding)
+// at reduced size (JPEGs shrink while they load), applying its EXIF
+// orientation and converting any embedded colour profile to sRGB. Throws
+// PhotoError when the file is missing, unreadable, no regular file (see
+// read_photo_file), or when decode_photo refuses its content.
 [[nodiscard]] Photo load_photo(const std::string& path);
+
+// Decodes a JPEG or PNG file's content as load_photo does. Throws PhotoError
+// when it is no JPEG or PNG, when its data ends before the image does (a
+// missing end marker alone is no fault), when it is damaged, or when it is
+// beyond `limits`.
+[[nodiscard]] Photo decode_photo(std::vector<unsigned char> file, const DecodeLimits& limits = {});
 
 // The photo's preview: resized with a 3-lobe Lanczos filter to
 // preview_size() of its full upright size. Throws PhotoError on failure.
