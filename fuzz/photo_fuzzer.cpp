@@ -2,34 +2,30 @@
 // decoding, the palette and the preview must end in a palette or a
 // PhotoError, never in a crash, a hang or a sanitizer report.
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <string>
+#include <vector>
 
 #include "palette.h"
 #include "photo.h"
 
 namespace {
 
-const std::string& scratch_file()
-{
-    static const std::string path =
-        "/dev/shm/quillory-fuzz-" + std::to_string(::getpid()) + ".img";
-    return path;
-}
+// Far below the program's own limits, so that every input decodes in
+// milliseconds and the fuzzer tries thousands of them, not a few.
+constexpr quillory::DecodeLimits FUZZ_LIMITS{
+    .max_pixels = 4'000'000,
+    .max_held_bytes = 64ULL << 20,
+    .max_inflated_bytes = 64ULL << 20,
+    .max_scanned_blocks = 2'000'000,
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::FILE* file = std::fopen(scratch_file().c_str(), "wb");
-    if (file == nullptr) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
     try {
-        const quillory::Photo photo = quillory::load_photo(scratch_file());
+        const quillory::Photo photo =
+            quillory::decode_photo(std::vector<unsigned char>(data, data + size), FUZZ_LIMITS);
         (void)quillory::extract_palette(photo);
         (void)quillory::make_preview(photo);
     } catch (const quillory::PhotoError&) {

@@ -5,8 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
-# A short, bounded fuzzing run over the photo path (scripts/fuzz.sh runs longer).
-scripts/fuzz.sh 20 2>&1 | tail -n 8
+# The photo path over every fuzzing seed and regression, once each: the same
+# inputs every run (scripts/fuzz.sh SECONDS explores new ones).
+scripts/fuzz.sh --replay 2>&1 | tail -n 4
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
 
 QUILLORY_BUILD_DIR=build-sanitize scripts/build.sh -DQUILLORY_SANITIZE=ON \

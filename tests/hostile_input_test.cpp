@@ -8,6 +8,18 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <span>
+#include <vector>
+
+#include <jpeglib.h>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include "decode_cost.h"
 
 #include "palette.h"
 #include "photo.h"
@@ -81,6 +93,7 @@ TEST_F(MadePhotos, EveryKindOfJpegAndPngGivesItsColours)
         .cast(VIPS_FORMAT_USHORT)
         .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16))
         .pngsave(path("sixteen.png").c_str(), vips::VImage::option()->set("bitdepth", 16));
+    image.pngsave(path("interlaced.png").c_str(), vips::VImage::option()->set("interlace", true));
 
     const Palette progressive = palette_of(path("progressive.jpg"));
     EXPECT_TRUE(std::ranges::any_of(progressive, [](Rgb c) { return near(c, {220, 30, 40}, 8); }));
@@ -89,6 +102,7 @@ TEST_F(MadePhotos, EveryKindOfJpegAndPngGivesItsColours)
     }
     const Palette cmyk = palette_of(path("cmyk.jpg"));
     EXPECT_TRUE(std::ranges::any_of(cmyk, [](Rgb c) { return near(c, {220, 30, 40}, 40); }));
+    EXPECT_EQ(palette_of(path("interlaced.png")).size(), 3u);
     const Palette sixteen = palette_of(path("sixteen.png"));
     EXPECT_EQ(sixteen.size(), 3u);
     EXPECT_TRUE(std::ranges::any_of(sixteen, [](Rgb c) { return near(c, {30, 180, 60}, 1); }));
@@ -177,6 +191,167 @@ TEST_F(MadePhotos, DecompressionBombIsRefusedAtOnce)
         EXPECT_NE(std::string(error.what()).find("liian suuri"), std::string::npos) << error.what();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+// A flat grey progressive JPEG whose every coefficient is sent in its own
+// scan at `levels` + 1 levels of precision: 64 × (levels + 1) scans, every one
+// valid, each making the decoder go over all blocks again.
+QByteArray progressive_jpeg_with_scans(int side, int levels)
+{
+    jpeg_compress_struct encoder{};
+    jpeg_error_mgr errors{};
+    encoder.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&encoder);
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&encoder, &bytes, &size);
+    encoder.image_width = encoder.image_height = static_cast<JDIMENSION>(side);
+    encoder.input_components = 1;
+    encoder.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&encoder);
+    std::vector<jpeg_scan_info> scans;
+    for (int coefficient = 0; coefficient < 64; ++coefficient) {
+        scans.push_back({1, {0}, coefficient, coefficient, 0, levels});
+        for (int low = levels - 1; low >= 0; --low) {
+            scans.push_back({1, {0}, coefficient, coefficient, low + 1, low});
+        }
+    }
+    encoder.scan_info = scans.data();
+    encoder.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&encoder, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(side), 128);
+    while (encoder.next_scanline < encoder.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&encoder, rows, 1);
+    }
+    jpeg_finish_compress(&encoder);
+    jpeg_destroy_compress(&encoder);
+    QByteArray file(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
+    std::free(bytes);
+    return file;
+}
+
+// A valid all-zero PNG, small on disk however large its image: its rows are
+// deflated as they are made.
+QByteArray zero_png(std::uint32_t width, std::uint32_t height, int bit_depth, int colour_type,
+                    bool interlaced)
+{
+    const int channels = colour_type == 6 ? 4 : 3;
+    const std::size_t sample_bytes = bit_depth == 16 ? 2 : 1;
+    z_stream deflater{};
+    deflateInit(&deflater, 1);
+    QByteArray compressed;
+    std::vector<unsigned char> out(1 << 16);
+    const auto deflate_rows = [&](std::uint32_t row_width, std::uint32_t rows, int flush) {
+        std::vector<unsigned char> row(1 + std::size_t{row_width} * channels * sample_bytes, 0);
+        for (std::uint32_t y = 0; y < rows || flush == Z_FINISH; ++y) {
+            const bool last = flush == Z_FINISH;
+            deflater.next_in = last ? nullptr : row.data();
+            deflater.avail_in = last ? 0 : static_cast<uInt>(row.size());
+            int status = Z_OK;
+            do {
+                deflater.next_out = out.data();
+                deflater.avail_out = static_cast<uInt>(out.size());
+                status = deflate(&deflater, last ? Z_FINISH : Z_NO_FLUSH);
+                compressed.append(reinterpret_cast<const char*>(out.data()),
+                                  static_cast<qsizetype>(out.size() - deflater.avail_out));
+            } while (deflater.avail_out == 0 || (last && status != Z_STREAM_END));
+            if (last) break;
+        }
+    };
+    if (interlaced) {
+        // Adam7: each pass holds every dx-th pixel of every dy-th row from (x0, y0).
+        constexpr int PASSES[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                      {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto& pass : PASSES) {
+            deflate_rows((width - pass[0] + pass[2] - 1) / pass[2],
+                         (height - pass[1] + pass[3] - 1) / pass[3], Z_NO_FLUSH);
+        }
+    } else {
+        deflate_rows(width, height, Z_NO_FLUSH);
+    }
+    deflate_rows(0, 0, Z_FINISH);
+    deflateEnd(&deflater);
+    const QByteArray header = big_endian(width) + big_endian(height) +
+                              QByteArray(1, static_cast<char>(bit_depth)) +
+                              QByteArray(1, static_cast<char>(colour_type)) +
+                              QByteArray(2, 0) + QByteArray(1, interlaced ? 1 : 0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) +
+           png_chunk("IDAT", compressed) + png_chunk("IEND", {});
+}
+
+// The largest resident memory this process has had, in bytes.
+std::uint64_t peak_resident_bytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+struct HeavyPhoto {
+    const char* name;
+    std::function<QByteArray()> make;
+    DecodeLimits limits;
+};
+
+void PrintTo(const HeavyPhoto& photo, std::ostream* out)
+{
+    *out << photo.name;
+}
+
+// Small files whose decode would take seconds to minutes or gigabytes.
+const HeavyPhoto HEAVY_PHOTOS[] = {
+    // 704 scans over 1000 × 1000: with limits scaled down to the picture, so
+    // that the file is made in a moment (the real limits allow 10× as much).
+    {"ScanHeavyProgressiveJpeg", [] { return progressive_jpeg_with_scans(1000, 10); },
+     DecodeLimits{.max_scanned_blocks = 1'500'000}},
+    {"InterlacedSixteenBitPng", [] { return zero_png(10000, 10000, 16, 6, true); }, {}},
+    {"VeryWidePng", [] { return zero_png(999999, 200, 8, 2, false); }, {}},
+};
+
+class HeavyPhotoFile : public MadePhotos, public ::testing::WithParamInterface<HeavyPhoto> {};
+
+TEST_P(HeavyPhotoFile, IsRefusedBeforeItsPixelsAreDecoded)
+{
+    const QByteArray file = GetParam().make();
+    EXPECT_LT(file.size(), 5'000'000);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        (void)decode_photo({file.begin(), file.end()}, GetParam().limits);
+        FAIL() << "a photo too heavy to decode was decoded";
+    } catch (const PhotoError& error) {
+        EXPECT_NE(std::string(error.what()).find("liian raskas"), std::string::npos) << error.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(peak_resident_bytes(), DecodeLimits{}.max_held_bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallOnDisk, HeavyPhotoFile, ::testing::ValuesIn(HEAVY_PHOTOS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecodeCost, CountsTheScansAndBlocksOfAProgressiveJpeg)
+{
+    ensure_vips_started();
+    const vips::VImage image = vips::VImage::black(640, 480).new_from_image({200, 30, 40});
+    void* bytes = nullptr;
+    std::size_t size = 0;
+    vips_jpegsave_buffer(image.cast(VIPS_FORMAT_UCHAR).get_image(), &bytes, &size, "interlace",
+                         TRUE, "subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON, nullptr);
+    const std::span<const unsigned char> file(static_cast<const unsigned char*>(bytes), size);
+    const DecodeCost cost = jpeg_decode_cost(file);
+    g_free(bytes);
+    // 4:2:0: 80 × 60 blocks of luma, 40 × 30 of each chroma, 128 bytes a block.
+    EXPECT_EQ(cost.held_bytes, (4800u + 2 * 1200u) * 128u);
+    EXPECT_EQ(cost.scans, 10);
+    // Interleaved DC scans cover all three; AC scans one component each.
+    EXPECT_GT(cost.scanned_blocks, 10u * 1200u);
+    EXPECT_LT(cost.scanned_blocks, 10u * 7200u);
+
+    const QByteArray heavy = progressive_jpeg_with_scans(1000, 10);
+    const DecodeCost heavy_cost = jpeg_decode_cost(std::span(
+        reinterpret_cast<const unsigned char*>(heavy.constData()), static_cast<std::size_t>(heavy.size())));
+    EXPECT_EQ(heavy_cost.scans, 64 * 11);
+    EXPECT_EQ(heavy_cost.scanned_blocks, 64u * 11u * 125u * 125u);
 }
 
 TEST_F(MadePhotos, SixtyMegapixelJpegLoadsAtReducedSize)

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <vips/vips8>
+
+#include <tuple>
+
+#include <sys/stat.h>
 
 #include "colour_extractor.h"
 #include "palette.h"
@@ -75,6 +80,40 @@ TEST_F(PhotoFiles, ExifOrientationTurnsThePreviewUpright)
     EXPECT_EQ(make_preview(photo).size(), QSize(290, 580));
 }
 
+// A JPEG whose frame header claims `side` × `side` pixels: its data then
+// ends long before the image does.
+QByteArray claiming_larger_size(QByteArray jpeg, int side)
+{
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    for (const qsizetype at : {frame + 5, frame + 7}) {
+        jpeg[at] = static_cast<char>(side >> 8);
+        jpeg[at + 1] = static_cast<char>(side & 0xff);
+    }
+    return jpeg;
+}
+
+// A whole JPEG that lacks only its end marker, or part of it, loads whatever
+// the decoder happens to read ahead.
+class WithoutEndMarker : public PhotoFiles,
+                         public ::testing::WithParamInterface<std::tuple<bool, int>> {};
+
+TEST_P(WithoutEndMarker, LoadsAllTheSame)
+{
+    const auto [progressive, cut] = GetParam();
+    const vips::VImage image = vips::VImage::black(640, 480).new_from_image({200, 30, 40});
+    const std::string whole = path("whole.jpg").toStdString();
+    image.cast(VIPS_FORMAT_UCHAR).jpegsave(whole.c_str(),
+                                          vips::VImage::option()->set("interlace", progressive));
+    QFile file(QString::fromStdString(whole));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.endsWith("\xff\xd9"));
+    EXPECT_EQ(palette_of(save("cut.jpg", bytes.chopped(cut))).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BaselineOrProgressive, WithoutEndMarker,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(1, 2)));
+
 struct BadFile {
     const char* name;
     const char* reason;  // a word the description must contain
@@ -92,6 +131,9 @@ TEST_P(UnusableFile, FailsWithADescription)
     save("cut.png", png.left(png.size() / 2));
     QDir(path({})).mkdir("folder.png");
     save("picture.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs="));
+    ::mkfifo(QFile::encodeName(path("pipe.jpg")).constData(), 0600);  // would block an open
+    QFile::link("/dev/zero", path("device.png"));
+    save("claims_more.jpg", claiming_larger_size(jpeg, 14142));
 
     try {
         (void)load_photo(path(GetParam().name).toStdString());
@@ -108,8 +150,11 @@ INSTANTIATE_TEST_SUITE_P(Files, UnusableFile,
                                            BadFile{"text.jpg", "JPEG- tai PNG"},
                                            BadFile{"picture.gif", "JPEG- tai PNG"},
                                            BadFile{"folder.png", "kansio"},
+                                           BadFile{"pipe.jpg", "nimetty putki"},
+                                           BadFile{"device.png", "laitetiedosto"},
                                            BadFile{"cut.jpg", "vajaa"},
-                                           BadFile{"cut.png", "vajaa"}),
+                                           BadFile{"cut.png", "vajaa"},
+                                           BadFile{"claims_more.jpg", "vajaa"}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              name[name.find('.')] = '_';
