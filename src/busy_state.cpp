@@ -4,6 +4,11 @@
 #include <QGuiApplication>
 
 namespace quillory {
+namespace {
+
+constexpr int PENDING_INPUT_WAIT_MS = 100;
+
+}  // namespace
 
 void BusyState::guard(std::initializer_list<QWidget*> controls)
 {
@@ -34,8 +39,10 @@ void BusyState::end()
         return;
     }
     // Still busy: clicks, keys and accessibility presses queued during the
-    // work reach disabled controls now and are dropped, not replayed.
-    QCoreApplication::processEvents();
+    // work reach disabled controls now and are dropped, not replayed. Input
+    // from the window system takes more than one pass of the event loop to
+    // arrive, so the loop runs until nothing is left (or for at most a moment).
+    QCoreApplication::processEvents(QEventLoop::AllEvents, PENDING_INPUT_WAIT_MS);
     depth_ = 0;
     QGuiApplication::restoreOverrideCursor();
     enable_controls(true);

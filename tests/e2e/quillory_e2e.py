@@ -240,6 +240,24 @@ def scenario(driver, session, photo):
             canvas = driver.canvas()
             check_files(home, base, driver.extents(canvas)[2:])
 
+    def clicks_during_a_walk_are_dropped():
+        driver.choose_in_combo(driver.find("combo box", None).name, 1)
+        driver.choose_in_combo(driver.wait_for("combo box", "A4").name, 2)  # A2, the longest
+        button_x, button_y = driver.centre(driver.find("push button", "Luo Art"))
+        before = set(exported(home))
+        driver.press("Luo Art")
+        time.sleep(0.2)  # the animated click has started the walk
+        # A double click while the program draws: the X server queues it at
+        # once (a press over the accessibility bus would wait for an answer).
+        driver.xdotool("mousemove", str(button_x), str(button_y), "click", "--repeat", "2", "1")
+        match = driver.wait_for_status(
+            r"Random Walk Art valmis\. Tallennettu automaattisesti: (\S+)\.jpg", 60)
+        time.sleep(1.0)  # long enough for any replayed click to show
+        added = set(exported(home)) - before
+        if added != {f"{match.group(1)}.{e}" for e in ("png", "jpg", "ps")}:
+            raise Failure(f"clicks during the walk were replayed: {sorted(added)}")
+        driver.choose_in_combo(driver.find("combo box", "Random Walk Art").name, 2)
+
     def untick_auto_save():
         driver.find("check box", "Tallenna valmis art automaattisesti").queryAction().doAction(0)
         before = exported(home)
@@ -278,6 +296,7 @@ def scenario(driver, session, photo):
     step("Luo Art without an image shows the Virhe box", create_without_image)
     step("a photo gives its name, palette size and preview", choose_photo)
     step("each style draws with another parameter and saves three files", draw_each_style)
+    step("clicks made during a walk are dropped, not replayed", clicks_during_a_walk_are_dropped)
     step("without auto-save the status ends at valmis", untick_auto_save)
     step("Tallenna Uudelleen saves what the screen shows", save_again)
     step("a non-image .jpg is refused and the palette stays", not_an_image)
