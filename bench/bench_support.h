@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include "colour.h"
+#include "user_dialogs.h"
 
 namespace quillory {
 
@@ -8,5 +11,12 @@ namespace quillory {
 inline const Palette BENCH_PALETTE{{231, 111, 81}, {244, 162, 97}, {233, 196, 106},
                                    {42, 157, 143}, {38, 70, 83},   {120, 40, 90},
                                    {15, 15, 15},   {200, 200, 230}};
+
+// Dialogs that nobody answers: the benchmarks choose no file and show no box.
+class NoDialogs : public UserDialogs {
+public:
+    QString choose_image_path() override { return {}; }
+    void show_error(const QString&) override {}
+};
 
 }  // namespace quillory

@@ -12,16 +12,9 @@
 #include "canvas_export.h"
 #include "qt_text.h"
 #include "studio_state.h"
-#include "user_dialogs.h"
 
 namespace quillory {
 namespace {
-
-class NoDialogs : public UserDialogs {
-public:
-    QString choose_image_path() override { return {}; }
-    void show_error(const QString&) override {}
-};
 
 // Exports the largest picture of a style, as "Tallenna Uudelleen" does, into
 // a temporary home folder.

@@ -33,7 +33,8 @@ public:
     explicit TemporaryFile(const std::string& final_path)
     {
         const auto slash = final_path.rfind('/');
-        const std::string folder = slash == std::string::npos ? "" : final_path.substr(0, slash + 1);
+        const std::string folder =
+            slash == std::string::npos ? "" : final_path.substr(0, slash + 1);
         const std::string name = final_path.substr(folder.size());
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = folder + '.' + name + '.' +

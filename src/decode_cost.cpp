@@ -60,8 +60,10 @@ JpegFrame read_frame(unsigned marker, std::span<const unsigned char> segment)
     for (int index = 0; index < count; ++index) {
         const unsigned char id = segment[6 + 3 * index];
         const unsigned char sampling = segment[7 + 3 * index];
-        const std::uint64_t samples_across = divide_up(width * std::max(sampling >> 4, 1), largest_h);
-        const std::uint64_t samples_down = divide_up(height * std::max(sampling & 0x0f, 1), largest_v);
+        const std::uint64_t samples_across =
+            divide_up(width * std::max(sampling >> 4, 1), largest_h);
+        const std::uint64_t samples_down =
+            divide_up(height * std::max(sampling & 0x0f, 1), largest_v);
         frame.blocks[static_cast<std::size_t>(index)] =
             divide_up(samples_across, 8) * divide_up(samples_down, 8);
         frame.component_blocks_index[id] = index + 1;
@@ -122,7 +124,8 @@ DecodeCost jpeg_decode_cost(std::span<const unsigned char> file)
         } else if (marker == 0xda) {
             ++cost.scans;
             const std::size_t in_scan = segment.empty() ? 0 : segment[0];
-            for (std::size_t index = 0; index < in_scan && 1 + 2 * index < segment.size(); ++index) {
+            for (std::size_t index = 0; index < in_scan && 1 + 2 * index < segment.size();
+                 ++index) {
                 cost.scanned_blocks += frame.blocks_of(segment[1 + 2 * index]);
             }
             at = end_of_entropy_data(file, at);
@@ -142,7 +145,10 @@ DecodeCost png_decode_cost(std::span<const unsigned char> file)
     const unsigned colour_type = file[IHDR_DATA + 9];
     const bool interlaced = file[IHDR_DATA + 12] != 0;
     // Samples per pixel as decoded: a palette becomes RGBA at worst.
-    const std::uint64_t channels = colour_type == 0 ? 1 : colour_type == 4 ? 2 : colour_type == 2 ? 3 : 4;
+    const std::uint64_t channels = colour_type == 0   ? 1
+                                   : colour_type == 4 ? 2
+                                   : colour_type == 2 ? 3
+                                                      : 4;
     const std::uint64_t row = width * channels * (bit_depth == 16 ? 2 : 1);
     // A streamed decode still holds a band of rows for the reduction (measured:
     // some 550 rows of a 100,000-pixel-wide image); an interlaced one holds all.

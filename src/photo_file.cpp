@@ -43,8 +43,8 @@ void check_size(const struct stat& status)
 [[noreturn]] void fail_to_open(const std::string& path, int error_number)
 {
     if (error_number == ENOENT) throw PhotoError("Tiedostoa ei löydy: " + path);
-    throw PhotoError("Tiedostoa " + file_name(path) + " ei voitu avata: " +
-                     system_error_text(error_number) + ".");
+    throw PhotoError("Tiedostoa " + file_name(path) +
+                     " ei voitu avata: " + system_error_text(error_number) + ".");
 }
 
 class Descriptor {
@@ -83,8 +83,8 @@ std::vector<unsigned char> read_photo_file(const std::string& path)
         const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            throw PhotoError("Tiedostoa " + file_name(path) + " ei voitu lukea: " +
-                             system_error_text(errno) + ".");
+            throw PhotoError("Tiedostoa " + file_name(path) +
+                             " ei voitu lukea: " + system_error_text(errno) + ".");
         }
         if (got == 0) break;  // the file shrank while it was read
         filled += static_cast<std::size_t>(got);

@@ -25,7 +25,8 @@ void keep_running(int milliseconds)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // A press of "Luo Art" that reaches the studio by way of its event queue.
@@ -55,7 +56,8 @@ const QueuedPress QUEUED_PRESSES[] = {
     {"AccessibilityPress",
      [](Studio& studio) {
          QPushButton* button = studio.window().create_button;
-         QMetaObject::invokeMethod(button, [button] { button->animateClick(); }, Qt::QueuedConnection);
+         QMetaObject::invokeMethod(
+             button, [button] { button->animateClick(); }, Qt::QueuedConnection);
      }},
     {"QueuedClick",
      [](Studio& studio) {
@@ -100,7 +102,8 @@ protected:
         EXPECT_TRUE(studio->window().create_button->isEnabled());
         EXPECT_TRUE(studio->window().style_choice->isEnabled());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-        EXPECT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join('\n').toStdString();
+        EXPECT_TRUE(dialogs->errors_shown.isEmpty())
+            << dialogs->errors_shown.join('\n').toStdString();
     }
 
     bool busy_when_delivered = false;

@@ -1,0 +1,38 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench_support.h"
+#include "studio.h"
+
+namespace quillory {
+namespace {
+
+// "Luo Art" as a whole, as the shown window runs it: a fresh surface, the
+// drawing and what the studio does around it (auto-save off).
+void press_luo_art(benchmark::State& state, const char* style, const char* parameter)
+{
+    Studio studio(std::make_unique<NoDialogs>());
+    studio.show();
+    studio.state().filepath = QStringLiteral("bench");
+    studio.state().rgb_colors = BENCH_PALETTE;
+    StudioSettings& settings = studio.settings();
+    settings.autosave_var.set(false);
+    settings.art_var.set(QString::fromUtf8(style));
+    settings.size_var.set(QString::fromUtf8(parameter));
+    settings.dot_var.set(QString::fromUtf8(parameter));
+    for (auto _ : state) studio.create_art();
+}
+
+void register_benchmarks()
+{
+    benchmark::RegisterBenchmark("LuoArt/RandomWalkArt/A2", press_luo_art, "Random Walk Art", "A2")
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LuoArt/DotArt/100", press_luo_art, "Dot Art", "100")
+        ->Unit(benchmark::kMillisecond);
+}
+
+const bool registered = (register_benchmarks(), true);
+
+}  // namespace
+}  // namespace quillory
