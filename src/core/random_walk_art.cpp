@@ -22,9 +22,10 @@ RandomWalkArt::RandomWalkArt(TurtleScreen& screen, int canvas_width, int canvas_
       screen(screen),
       canvas_width(canvas_width),
       canvas_height(canvas_height),
-      turtle_count(turtle_count),
-      turtles(create_multiple_turtles())
+      turtle_count(turtle_count)
 {
+    // In the body, once every member the turtles are placed with is set.
+    turtles = create_multiple_turtles();
 }
 
 std::vector<Turtle> RandomWalkArt::create_multiple_turtles()
