@@ -49,8 +49,8 @@ void register_benchmarks()
             ->Unit(benchmark::kMillisecond);
     }
     for (const CompositionSize& size : size_mapping) {
-        benchmark::RegisterBenchmark(("RandomWalkArt/" + std::string(size.key)).c_str(),
-                                     draw_style, RANDOM_WALK_ART,
+        benchmark::RegisterBenchmark(("RandomWalkArt/" + std::string(size.key)).c_str(), draw_style,
+                                     RANDOM_WALK_ART,
                                      StyleParameters{"", std::string(size.key), ""})
             ->Unit(benchmark::kMillisecond);
     }

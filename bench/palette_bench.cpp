@@ -8,14 +8,18 @@
 namespace quillory {
 namespace {
 
-const char* const PHOTOS[] = {"astronaut.png", "coffee.png", "Wood.jpg",
+const char* const PHOTOS[] = {"astronaut.png",
+                              "coffee.png",
+                              "Wood.jpg",
                               "Picture_0B_by_freespace.jpg",
                               "picosdeeuropa_by_Aitzol_Berasategi.jpg",
                               "seeding_by_Clements_Engelhardt.jpg"};
 
 std::string photo_path(const char* name)
 {
-    return QDir(QStringLiteral(QUILLORY_TEST_PHOTOS)).filePath(QString::fromUtf8(name)).toStdString();
+    return QDir(QStringLiteral(QUILLORY_TEST_PHOTOS))
+        .filePath(QString::fromUtf8(name))
+        .toStdString();
 }
 
 // The whole "Valitse kuva" analysis: decoding at preview size (the preview

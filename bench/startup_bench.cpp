@@ -26,8 +26,12 @@ void start_studio(benchmark::State& state)
     }
 }
 
-BENCHMARK(start_studio)->Name("Startup/StudioShown")->UseManualTime()->Iterations(1)
-    ->Repetitions(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(start_studio)
+    ->Name("Startup/StudioShown")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillory

@@ -112,8 +112,9 @@ TEST_F(Export, PlantedSymbolicLinksAreNeverWrittenThrough)
     // Links at every name of the coming seconds: one to a file, the others dangling.
     const QDateTime now = QDateTime::currentDateTime();
     for (int second = 0; second < 5; ++second) {
-        const QString base = QDir(home.exports()).filePath(
-            "dot_art-" + now.addSecs(second).toString("yyyyMMdd-HHmmss"));
+        const QString base =
+            QDir(home.exports())
+                .filePath("dot_art-" + now.addSecs(second).toString("yyyyMMdd-HHmmss"));
         QFile::link(victim, base + ".png");
         QFile::link(nowhere + ".ps", base + ".ps");
         QFile::link(nowhere + ".jpg", base + ".jpg");
@@ -203,14 +204,15 @@ TEST_F(Export, MissingHomeFolderIsNotCreated)
 class FailingExport : public StudioFixture {
 protected:
     FailingExport()
-        : StudioFixture(AtomicFileWriter([](int file, const char* bytes, std::size_t size) -> ssize_t {
-              if (QByteArray::fromRawData(bytes, 4) == "\x89PNG") {
-                  (void)::write(file, bytes, size / 2);
-                  errno = ENOSPC;
-                  return -1;
-              }
-              return ::write(file, bytes, size);
-          }))
+        : StudioFixture(
+              AtomicFileWriter([](int file, const char* bytes, std::size_t size) -> ssize_t {
+                  if (QByteArray::fromRawData(bytes, 4) == "\x89PNG") {
+                      (void)::write(file, bytes, size / 2);
+                      errno = ENOSPC;
+                      return -1;
+                  }
+                  return ::write(file, bytes, size);
+              }))
     {
     }
 };
@@ -252,9 +254,8 @@ TEST(PostScript, RendersWithGhostscriptToThePictureOnScreen)
     EXPECT_TRUE(document.ends_with("showpage\n%%Trailer\n%%EOF\n"));
 
     QTemporaryDir folder;
-    const QImage rendered =
-        ghostscript_render(QByteArray::fromStdString(document), folder.path())
-            .convertToFormat(QImage::Format_RGB32);
+    const QImage rendered = ghostscript_render(QByteArray::fromStdString(document), folder.path())
+                                .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(rendered.size(), QSize(980, 700));
     const QImage& raster = screen.raster();
     long long difference = 0;
@@ -285,7 +286,8 @@ class SmallDisk : public StudioFixture {
 protected:
     bool mount_home(const QString& options)
     {
-        mounted_ = QProcess::execute("mount", {"-t", "tmpfs", "-o", options, "tmpfs", home.path()}) == 0;
+        mounted_ =
+            QProcess::execute("mount", {"-t", "tmpfs", "-o", options, "tmpfs", home.path()}) == 0;
         return mounted_;
     }
 
@@ -310,7 +312,8 @@ TEST_F(SmallDisk, FullDiskLeavesNoHalfWrittenFile)
     EXPECT_EQ(status(), "Piirtäminen epäonnistui.");
     ASSERT_EQ(dialogs->errors_shown.size(), 1);
     EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Piirtäminen epäonnistui:\nTiedostoa "));
-    EXPECT_TRUE(dialogs->errors_shown[0].endsWith("levy on täynnä.")) << dialogs->errors_shown[0].toStdString();
+    EXPECT_TRUE(dialogs->errors_shown[0].endsWith("levy on täynnä."))
+        << dialogs->errors_shown[0].toStdString();
     EXPECT_TRUE(home.exported_files().isEmpty()) << home.exported_files().join(' ').toStdString();
     EXPECT_EQ(drawing().size(), 42u * 900u);  // the picture stays on screen
 }

@@ -15,7 +15,8 @@ std::vector<WeightedColour> crowd(float centre, int count, double weight)
 {
     std::vector<WeightedColour> colours;
     for (int index = 0; index < count; ++index) {
-        colours.push_back({{centre + 0.002f * static_cast<float>(index - count / 2), 0, 0}, weight});
+        colours.push_back(
+            {{centre + 0.002f * static_cast<float>(index - count / 2), 0, 0}, weight});
     }
     return colours;
 }
@@ -63,9 +64,10 @@ TEST(ColourClustering, EachCentreWeighsWhatIsNearestToIt)
     ASSERT_EQ(clusters.size(), 50u);
     std::vector<double> nearest_weight(clusters.size());
     for (const WeightedColour& colour : colours) {
-        const auto nearest = std::ranges::min_element(clusters, {}, [&](const WeightedColour& cluster) {
-            return squared_distance(colour.colour, cluster.colour);
-        });
+        const auto nearest =
+            std::ranges::min_element(clusters, {}, [&](const WeightedColour& cluster) {
+                return squared_distance(colour.colour, cluster.colour);
+            });
         nearest_weight[static_cast<std::size_t>(nearest - clusters.begin())] += colour.weight;
     }
     for (std::size_t index = 0; index < clusters.size(); ++index) {
@@ -87,7 +89,8 @@ TEST(ColourClustering, NoMoreColoursThanAskedForComeBackAsTheyAre)
 TEST(ColourClustering, NothingToClusterOrNoCentresGiveNoWeight)
 {
     EXPECT_TRUE(refine_centres(crowd(0.5f, 3, 1), {}).empty());
-    const std::vector<WeightedColour> clusters = refine_centres({}, std::vector<Oklab>{{0.5f, 0, 0}});
+    const std::vector<WeightedColour> clusters =
+        refine_centres({}, std::vector<Oklab>{{0.5f, 0, 0}});
     ASSERT_EQ(clusters.size(), 1u);
     EXPECT_EQ(clusters[0].weight, 0);
 }

@@ -55,8 +55,7 @@ TEST_P(DotGrid, DrawsCentredSquareGridRowsFromTheBottom)
 INSTANTIATE_TEST_SUITE_P(Counts, DotGrid,
                          ::testing::Values(GridCase{0, 0, 0, 0}, GridCase{1, 1, 1, 30},
                                            GridCase{4, 4, 2, 30}, GridCase{10, 9, 3, 30},
-                                           GridCase{100, 100, 10, 29},
-                                           GridCase{225, 225, 15, 18},
+                                           GridCase{100, 100, 10, 29}, GridCase{225, 225, 15, 18},
                                            GridCase{400, 400, 20, 13}));
 
 TEST(DotArt, EveryDotTakesItsColourFromThePalette)

@@ -44,23 +44,20 @@ protected:
     {
         const vips::VImage x = vips::VImage::xyz(width, height)[0];
         const vips::VImage third = x / (width / 3.0);
-        const vips::VImage red = (third < 1).ifthenelse(std::vector<double>{220, 30, 40},
-                                                        std::vector<double>{0, 0, 0});
-        const vips::VImage green = ((third >= 1) & (third < 2))
-                                       .ifthenelse(std::vector<double>{30, 180, 60},
-                                                   std::vector<double>{0, 0, 0});
-        const vips::VImage blue = (third >= 2).ifthenelse(std::vector<double>{20, 50, 200},
-                                                          std::vector<double>{0, 0, 0});
+        const vips::VImage red =
+            (third < 1).ifthenelse(std::vector<double>{220, 30, 40}, std::vector<double>{0, 0, 0});
+        const vips::VImage green =
+            ((third >= 1) & (third < 2))
+                .ifthenelse(std::vector<double>{30, 180, 60}, std::vector<double>{0, 0, 0});
+        const vips::VImage blue =
+            (third >= 2).ifthenelse(std::vector<double>{20, 50, 200}, std::vector<double>{0, 0, 0});
         return (red + green + blue)
             .cast(VIPS_FORMAT_UCHAR)
             .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     }
 
     // The palette of a file, which must load.
-    Palette palette_of(const std::string& file) const
-    {
-        return extract_palette(load_photo(file));
-    }
+    Palette palette_of(const std::string& file) const { return extract_palette(load_photo(file)); }
 
 private:
     QTemporaryDir folder_;
@@ -122,11 +119,11 @@ TEST_F(MadePhotos, IndexedPngWithTransparencyLosesItsHiddenColour)
 TEST_F(MadePhotos, WideGamutProfileIsConvertedToSrgb)
 {
     // Pure red stored as Display P3 pixels is (234, 51, 35) before conversion.
-    const vips::VImage red = vips::VImage::black(60, 40)
-                                 .new_from_image({255, 0, 0})
-                                 .cast(VIPS_FORMAT_UCHAR)
-                                 .copy(vips::VImage::option()->set("interpretation",
-                                                                   VIPS_INTERPRETATION_sRGB));
+    const vips::VImage red =
+        vips::VImage::black(60, 40)
+            .new_from_image({255, 0, 0})
+            .cast(VIPS_FORMAT_UCHAR)
+            .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     red.icc_export(vips::VImage::option()->set("output_profile", "p3"))
         .jpegsave(path("p3.jpg").c_str(), vips::VImage::option()->set("Q", 100));
     const Palette palette = palette_of(path("p3.jpg"));
@@ -136,7 +133,9 @@ TEST_F(MadePhotos, WideGamutProfileIsConvertedToSrgb)
 
 TEST_F(MadePhotos, TinyAndExtremeShapesStillGiveAPreview)
 {
-    vips::VImage::black(1, 1).new_from_image({10, 200, 30}).cast(VIPS_FORMAT_UCHAR)
+    vips::VImage::black(1, 1)
+        .new_from_image({10, 200, 30})
+        .cast(VIPS_FORMAT_UCHAR)
         .pngsave(path("dot.png").c_str());
     stripes(4000, 10).pngsave(path("strip.png").c_str());
     stripes(16, 9996).pngsave(path("sliver.png").c_str());  // found by fuzzing
@@ -161,7 +160,8 @@ std::uint32_t crc32(const QByteArray& bytes)
 QByteArray big_endian(std::uint32_t value)
 {
     QByteArray bytes(4, '\0');
-    for (int index = 0; index < 4; ++index) bytes[index] = static_cast<char>(value >> (24 - 8 * index));
+    for (int index = 0; index < 4; ++index)
+        bytes[index] = static_cast<char>(value >> (24 - 8 * index));
     return bytes;
 }
 
@@ -174,7 +174,8 @@ QByteArray png_chunk(const QByteArray& type, const QByteArray& data)
 // A well-formed PNG whose header claims 60,000 × 60,000 pixels.
 QByteArray decompression_bomb()
 {
-    const QByteArray header = big_endian(60000) + big_endian(60000) + QByteArray("\x08\x02\0\0\0", 5);
+    const QByteArray header =
+        big_endian(60000) + big_endian(60000) + QByteArray("\x08\x02\0\0\0", 5);
     const QByteArray zeros = qCompress(QByteArray(1000, '\0')).mid(4);  // a zlib stream
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) +
            png_chunk("IDAT", zeros) + png_chunk("IEND", {});
@@ -274,8 +275,8 @@ QByteArray zero_png(std::uint32_t width, std::uint32_t height, int bit_depth, in
     deflateEnd(&deflater);
     const QByteArray header = big_endian(width) + big_endian(height) +
                               QByteArray(1, static_cast<char>(bit_depth)) +
-                              QByteArray(1, static_cast<char>(colour_type)) +
-                              QByteArray(2, 0) + QByteArray(1, interlaced ? 1 : 0);
+                              QByteArray(1, static_cast<char>(colour_type)) + QByteArray(2, 0) +
+                              QByteArray(1, interlaced ? 1 : 0);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) +
            png_chunk("IDAT", compressed) + png_chunk("IEND", {});
 }
@@ -320,7 +321,8 @@ TEST_P(HeavyPhotoFile, IsRefusedBeforeItsPixelsAreDecoded)
         (void)decode_photo({file.begin(), file.end()}, GetParam().limits);
         FAIL() << "a photo too heavy to decode was decoded";
     } catch (const PhotoError& error) {
-        EXPECT_NE(std::string(error.what()).find("liian raskas"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("liian raskas"), std::string::npos)
+            << error.what();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_LT(peak_resident_bytes(), DecodeLimits{}.max_held_bytes);
@@ -348,8 +350,9 @@ TEST(DecodeCost, CountsTheScansAndBlocksOfAProgressiveJpeg)
     EXPECT_LT(cost.scanned_blocks, 10u * 7200u);
 
     const QByteArray heavy = progressive_jpeg_with_scans(1000, 10);
-    const DecodeCost heavy_cost = jpeg_decode_cost(std::span(
-        reinterpret_cast<const unsigned char*>(heavy.constData()), static_cast<std::size_t>(heavy.size())));
+    const DecodeCost heavy_cost =
+        jpeg_decode_cost(std::span(reinterpret_cast<const unsigned char*>(heavy.constData()),
+                                   static_cast<std::size_t>(heavy.size())));
     EXPECT_EQ(heavy_cost.scans, 64 * 11);
     EXPECT_EQ(heavy_cost.scanned_blocks, 64u * 11u * 125u * 125u);
 }

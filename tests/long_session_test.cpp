@@ -26,8 +26,9 @@ double resident_megabytes()
     QFile statm("/proc/self/statm");
     if (!statm.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6
-                             : 0;
+    return fields.size() > 1
+               ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6
+               : 0;
 }
 
 using LongSession = testing::StudioFixture;
@@ -60,8 +61,8 @@ TEST_F(LongSession, TwoHundredDrawingsKeepMemoryFlatAndFreeOldSurfaces)
     EXPECT_TRUE(first.isNull());  // each new drawing destroys the old surface
     EXPECT_TRUE(dialogs->errors_shown.isEmpty());
     if (RESIDENT_MEMORY_MEANS_ANYTHING) {
-        EXPECT_LT(after - settled, 15.0) << "settled at " << settled << " MB, after 200 drawings "
-                                         << after << " MB";
+        EXPECT_LT(after - settled, 15.0)
+            << "settled at " << settled << " MB, after 200 drawings " << after << " MB";
     }
     RecordProperty("resident_mb_settled", std::to_string(settled));
     RecordProperty("resident_mb_after_200", std::to_string(after));

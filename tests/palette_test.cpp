@@ -61,16 +61,13 @@ TEST_P(PreviewSize, Is290WideWithTheHeightCutTowardZeroButNeverASliver)
     EXPECT_EQ(preview_size(image.width(), image.height()), GetParam().preview);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PreviewSize,
-                         ::testing::Values(PreviewCase{{580, 400}, {290, 200}},
-                                           PreviewCase{{1000, 333}, {290, 96}},
-                                           PreviewCase{{290, 100}, {290, 100}},
-                                           PreviewCase{{1, 1}, {290, 290}},
-                                           PreviewCase{{4000, 10}, {290, 1}},
-                                           PreviewCase{{60000, 60000}, {290, 290}},
-                                           PreviewCase{{200, 400}, {290, 580}},
-                                           PreviewCase{{16, 9996}, {1, 580}},
-                                           PreviewCase{{300, 1000}, {174, 580}}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PreviewSize,
+    ::testing::Values(PreviewCase{{580, 400}, {290, 200}}, PreviewCase{{1000, 333}, {290, 96}},
+                      PreviewCase{{290, 100}, {290, 100}}, PreviewCase{{1, 1}, {290, 290}},
+                      PreviewCase{{4000, 10}, {290, 1}}, PreviewCase{{60000, 60000}, {290, 290}},
+                      PreviewCase{{200, 400}, {290, 580}}, PreviewCase{{16, 9996}, {1, 580}},
+                      PreviewCase{{300, 1000}, {174, 580}}));
 
 }  // namespace
 }  // namespace quillory

@@ -35,7 +35,10 @@ protected:
         return path(name);
     }
 
-    static Palette palette_of(const QString& file) { return extract_palette(load_photo(file.toStdString())); }
+    static Palette palette_of(const QString& file)
+    {
+        return extract_palette(load_photo(file.toStdString()));
+    }
 
 private:
     QTemporaryDir folder_;
@@ -61,8 +64,8 @@ TEST_F(PhotoFiles, TwoColourImageGivesExactlyThoseColoursLargestFirst)
 
 TEST_F(PhotoFiles, FullyTransparentPixelsAreNoColourOfThePicture)
 {
-    const QImage image = split_image(QColor(30, 160, 60), QColor(255, 0, 255, 0),
-                                     QImage::Format_ARGB32);
+    const QImage image =
+        split_image(QColor(30, 160, 60), QColor(255, 0, 255, 0), QImage::Format_ARGB32);
     const Palette palette = palette_of(save("half.png", encoded(image, "PNG")));
     EXPECT_EQ(palette, (Palette{{30, 160, 60}}));
 }
@@ -102,8 +105,8 @@ TEST_P(WithoutEndMarker, LoadsAllTheSame)
     const auto [progressive, cut] = GetParam();
     const vips::VImage image = vips::VImage::black(640, 480).new_from_image({200, 30, 40});
     const std::string whole = path("whole.jpg").toStdString();
-    image.cast(VIPS_FORMAT_UCHAR).jpegsave(whole.c_str(),
-                                          vips::VImage::option()->set("interlace", progressive));
+    image.cast(VIPS_FORMAT_UCHAR)
+        .jpegsave(whole.c_str(), vips::VImage::option()->set("interlace", progressive));
     QFile file(QString::fromStdString(whole));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -144,22 +147,18 @@ TEST_P(UnusableFile, FailsWithADescription)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnusableFile,
-                         ::testing::Values(BadFile{"missing.jpg", "ei löydy"},
-                                           BadFile{"empty.jpg", "tyhjä"},
-                                           BadFile{"text.jpg", "JPEG- tai PNG"},
-                                           BadFile{"picture.gif", "JPEG- tai PNG"},
-                                           BadFile{"folder.png", "kansio"},
-                                           BadFile{"pipe.jpg", "nimetty putki"},
-                                           BadFile{"device.png", "laitetiedosto"},
-                                           BadFile{"cut.jpg", "vajaa"},
-                                           BadFile{"cut.png", "vajaa"},
-                                           BadFile{"claims_more.jpg", "vajaa"}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             name[name.find('.')] = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableFile,
+    ::testing::Values(BadFile{"missing.jpg", "ei löydy"}, BadFile{"empty.jpg", "tyhjä"},
+                      BadFile{"text.jpg", "JPEG- tai PNG"}, BadFile{"picture.gif", "JPEG- tai PNG"},
+                      BadFile{"folder.png", "kansio"}, BadFile{"pipe.jpg", "nimetty putki"},
+                      BadFile{"device.png", "laitetiedosto"}, BadFile{"cut.jpg", "vajaa"},
+                      BadFile{"cut.png", "vajaa"}, BadFile{"claims_more.jpg", "vajaa"}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        name[name.find('.')] = '_';
+        return name;
+    });
 
 class TestPhoto : public ::testing::TestWithParam<const char*> {};
 

@@ -43,8 +43,8 @@ QImage painted_by_qt(const Shape& shape, qreal device_pixel_ratio)
 }
 
 struct Difference {
-    double mean = 0;   // per channel, over all pixels
-    int largest = 0;   // per channel
+    double mean = 0;  // per channel, over all pixels
+    int largest = 0;  // per channel
 };
 
 Difference difference(const QImage& first, const QImage& second)
@@ -79,24 +79,23 @@ TEST_P(RasterisedShape, MatchesQtsAntialiasedRenderingUpToEdgePixels)
 {
     QImage ours = blank(GetParam().device_pixel_ratio);
     ShapeRasteriser(ours, WIDTH, HEIGHT).draw(GetParam().shape);
-    const Difference found = difference(ours, painted_by_qt(GetParam().shape,
-                                                            GetParam().device_pixel_ratio));
+    const Difference found =
+        difference(ours, painted_by_qt(GetParam().shape, GetParam().device_pixel_ratio));
     EXPECT_LT(found.mean, 1.0);
     EXPECT_LE(found.largest, 140);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RasterisedShape,
-    ::testing::Values(
-        ShapeCase{"horizontal", LineShape{{-40, 10}, {-11, 10}, 7, {200, 30, 40}}, 1},
-        ShapeCase{"vertical", LineShape{{30, -20}, {30, 9}, 4, {20, 90, 200}}, 1},
-        ShapeCase{"thin", LineShape{{-50, -50}, {50, -50}, 1, {0, 0, 0}}, 1},
-        ShapeCase{"sloped", LineShape{{-60, -40}, {50, 30}, 9, {40, 160, 60}}, 1},
-        ShapeCase{"dot", DotShape{{5, -3}, 29, {120, 40, 90}}, 1},
-        ShapeCase{"ring", CircleShape{{-10, 0}, 60, 17, {230, 120, 0}}, 1},
-        ShapeCase{"clipped ring", CircleShape{{90, 70}, 50, 24, {10, 10, 80}}, 1},
-        ShapeCase{"hidpi line", LineShape{{-40, 10}, {-11, 10}, 7, {200, 30, 40}}, 2},
-        ShapeCase{"hidpi ring", CircleShape{{-10, 0}, 60, 9, {230, 120, 0}}, 2}),
+    ::testing::Values(ShapeCase{"horizontal", LineShape{{-40, 10}, {-11, 10}, 7, {200, 30, 40}}, 1},
+                      ShapeCase{"vertical", LineShape{{30, -20}, {30, 9}, 4, {20, 90, 200}}, 1},
+                      ShapeCase{"thin", LineShape{{-50, -50}, {50, -50}, 1, {0, 0, 0}}, 1},
+                      ShapeCase{"sloped", LineShape{{-60, -40}, {50, 30}, 9, {40, 160, 60}}, 1},
+                      ShapeCase{"dot", DotShape{{5, -3}, 29, {120, 40, 90}}, 1},
+                      ShapeCase{"ring", CircleShape{{-10, 0}, 60, 17, {230, 120, 0}}, 1},
+                      ShapeCase{"clipped ring", CircleShape{{90, 70}, 50, 24, {10, 10, 80}}, 1},
+                      ShapeCase{"hidpi line", LineShape{{-40, 10}, {-11, 10}, 7, {200, 30, 40}}, 2},
+                      ShapeCase{"hidpi ring", CircleShape{{-10, 0}, 60, 9, {230, 120, 0}}, 2}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name) c = c == ' ' ? '_' : c;

@@ -31,8 +31,9 @@ TEST_F(StudioActions, ChoosingAPhotoSetsPaletteNameStatusAndPreview)
     const StudioState& state = studio->state();
     EXPECT_EQ(state.filepath, test_photo("coffee.png"));
     EXPECT_EQ(studio->settings().image_var.get(), "coffee.png");
-    EXPECT_EQ(status(), QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.")
-                            .arg(state.rgb_colors.size()));
+    EXPECT_EQ(
+        status(),
+        QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.").arg(state.rgb_colors.size()));
     const QLabel* preview = studio->window().preview_label;
     EXPECT_TRUE(preview->text().isEmpty());
     EXPECT_EQ(preview->pixmap().size(), QSize(290, 193));

@@ -76,11 +76,10 @@ TEST_F(StudioWindowLook, SidebarShowsItsTextsInOrder)
               QStringList({"Quillory",
                            "Vanha turtle-projekti uudella studiologikalla: vakaampi piirto, "
                            "satunnaisempi random walk ja automaattinen export.",
-                           "Valitse kuva", "Valitse kuva väripaletin lähteeksi",
-                           "Kuvan esikatselu", "Taidetyyli", "Dot Art", "Asetukset",
-                           "Pisteiden määrä", "100", "Tallenna valmis art automaattisesti",
-                           "Luo Art", "Tallenna Uudelleen", "Sulje",
-                           "Lataa kuva ja valitse taidetyyli."}));
+                           "Valitse kuva", "Valitse kuva väripaletin lähteeksi", "Kuvan esikatselu",
+                           "Taidetyyli", "Dot Art", "Asetukset", "Pisteiden määrä", "100",
+                           "Tallenna valmis art automaattisesti", "Luo Art", "Tallenna Uudelleen",
+                           "Sulje", "Lataa kuva ja valitse taidetyyli."}));
     EXPECT_EQ(studio->window().windowTitle(), "Quillory");
     EXPECT_FALSE(studio->window().windowIcon().pixmap(64).isNull());
     const auto* choice = studio->window().style_choice;

@@ -39,14 +39,12 @@ TEST_P(TurtleForward, MovesAlongHeadingCounterclockwiseFromEast)
     EXPECT_NEAR(turtle.y(), GetParam().end.y, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Headings, TurtleForward,
-                         ::testing::Values(ForwardCase{0, 10, {10, 0}},
-                                           ForwardCase{90, 10, {0, 10}},
-                                           ForwardCase{180, 10, {-10, 0}},
-                                           ForwardCase{270, 10, {0, -10}},
-                                           ForwardCase{45, std::sqrt(2.0), {1, 1}},
-                                           ForwardCase{-90, 5, {0, -5}},
-                                           ForwardCase{450, 3, {0, 3}}));
+INSTANTIATE_TEST_SUITE_P(
+    Headings, TurtleForward,
+    ::testing::Values(ForwardCase{0, 10, {10, 0}}, ForwardCase{90, 10, {0, 10}},
+                      ForwardCase{180, 10, {-10, 0}}, ForwardCase{270, 10, {0, -10}},
+                      ForwardCase{45, std::sqrt(2.0), {1, 1}}, ForwardCase{-90, 5, {0, -5}},
+                      ForwardCase{450, 3, {0, 3}}));
 
 TEST(Turtle, AxisStepsStayOnExactIntegers)
 {
@@ -118,8 +116,7 @@ TEST_P(TurtleCircle, CentreLiesRadiusToTheLeftAndTurtleEndsWhereItStarted)
 
 INSTANTIATE_TEST_SUITE_P(Headings, TurtleCircle,
                          ::testing::Values(CircleCase{0, {10, 50}}, CircleCase{90, {-20, 20}},
-                                           CircleCase{180, {10, -10}},
-                                           CircleCase{270, {40, 20}}));
+                                           CircleCase{180, {10, -10}}, CircleCase{270, {40, 20}}));
 
 TEST(Turtle, CircleWithPenUpDrawsNothing)
 {

@@ -45,8 +45,10 @@ int main(int argc, char* argv[])
         ++files;
         try {
             const auto start = std::chrono::steady_clock::now();
-            const quillory::Palette palette = quillory::extract_palette(quillory::load_photo(argv[index]));
-            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            const quillory::Palette palette =
+                quillory::extract_palette(quillory::load_photo(argv[index]));
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - start;
             std::printf("%s\n", palette_json(palette).c_str());
             if (show_time) std::fprintf(stderr, "%s: %.1f ms\n", argv[index], took.count());
         } catch (const std::exception& error) {

@@ -108,7 +108,8 @@ public:
     [[nodiscard]] std::vector<WeightedColour> result() const
     {
         std::vector<WeightedColour> clusters(size());
-        for (std::size_t centre = 0; centre < size(); ++centre) clusters[centre].colour = centres_[centre];
+        for (std::size_t centre = 0; centre < size(); ++centre)
+            clusters[centre].colour = centres_[centre];
         for (std::size_t index = 0; index < colours_.size(); ++index) {
             clusters[nearest_[index]].weight += colours_[index].weight;
         }
@@ -166,7 +167,8 @@ private:
         const std::size_t measured = std::min(MEASURED_MOVERS, size());
         const std::size_t ranked = std::min(measured + 1, size());  // and the farthest of the rest
         std::ranges::partial_sort(by_move, by_move.begin() + static_cast<std::ptrdiff_t>(ranked),
-                                  std::greater{}, [&](std::size_t centre) { return moves[centre]; });
+                                  std::greater{},
+                                  [&](std::size_t centre) { return moves[centre]; });
         const std::span<const std::size_t> movers(by_move.data(), measured);
         const float farthest_unmeasured = measured < size() ? moves[by_move[measured]] : 0.0f;
         const std::vector<float> half_gaps = half_gap_to_nearest_centre();
@@ -175,7 +177,8 @@ private:
             upper_[index] += moves[centre];
             lower_[index] -= farthest_unmeasured;
             for (const std::size_t mover : movers) {
-                if (mover != centre) lower_[index] = std::min(lower_[index], distance_to(index, mover));
+                if (mover != centre)
+                    lower_[index] = std::min(lower_[index], distance_to(index, mover));
             }
             const float bound = std::max(lower_[index], half_gaps[centre]);
             if (upper_[index] <= bound) continue;
@@ -229,7 +232,8 @@ private:
     [[nodiscard]] double spread() const
     {
         std::vector<float> distances;
-        for_each_pair([&](std::size_t, std::size_t, float squared) { distances.push_back(squared); });
+        for_each_pair(
+            [&](std::size_t, std::size_t, float squared) { distances.push_back(squared); });
         if (distances.empty()) return 0;
         const auto tenth = distances.begin() + static_cast<std::ptrdiff_t>(distances.size() / 10);
         std::ranges::nth_element(distances, tenth);
@@ -249,12 +253,14 @@ private:
 std::vector<Oklab> seed_centres(std::span<const WeightedColour> colours, std::size_t count)
 {
     std::mt19937 generator(SEED);
-    std::vector<Oklab> centres{std::ranges::max_element(colours, {}, &WeightedColour::weight)->colour};
+    std::vector<Oklab> centres{
+        std::ranges::max_element(colours, {}, &WeightedColour::weight)->colour};
     std::vector<float> nearest(colours.size(), std::numeric_limits<float>::max());
     std::vector<double> score(colours.size());
     while (centres.size() < count) {
         for (std::size_t index = 0; index < colours.size(); ++index) {
-            nearest[index] = std::min(nearest[index], squared_distance(colours[index].colour, centres.back()));
+            nearest[index] =
+                std::min(nearest[index], squared_distance(colours[index].colour, centres.back()));
             score[index] = colours[index].weight * nearest[index];
         }
         std::discrete_distribution<std::size_t> pick(score.begin(), score.end());
@@ -288,8 +294,9 @@ void spread_crowded_centres(Clustering& clustering)
         // Either centre of the pair may be the one to move; the two tries are
         // independent, so the second runs on another core meanwhile when it
         // is worth a thread (otherwise in turn, when asked for).
-        const auto launch = clustering.distances_per_round() >= WORTH_A_THREAD ? std::launch::async
-                                                                               : std::launch::deferred;
+        const auto launch = clustering.distances_per_round() >= WORTH_A_THREAD
+                                ? std::launch::async
+                                : std::launch::deferred;
         std::future<Clustering> second_try =
             std::async(launch, swapped, std::cref(clustering), second, target);
         std::optional<Clustering> kept;
@@ -320,7 +327,8 @@ std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colou
     return clustering.result();
 }
 
-std::vector<WeightedColour> cluster_colours(std::span<const WeightedColour> colours, std::size_t count)
+std::vector<WeightedColour> cluster_colours(std::span<const WeightedColour> colours,
+                                            std::size_t count)
 {
     if (colours.size() <= count) return {colours.begin(), colours.end()};
     return refine_centres(colours, seed_centres(colours, count));

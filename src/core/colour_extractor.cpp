@@ -88,12 +88,15 @@ std::vector<WeightedColour> srgb_histogram(const QImage& image)
 // different colours, not as many as it has sRGB cells.
 std::vector<WeightedColour> merge_close_colours(const std::vector<WeightedColour>& colours)
 {
-    const auto cell_of = [](float value) { return static_cast<std::int64_t>(std::floor(value / OKLAB_CELL)); };
+    const auto cell_of = [](float value) {
+        return static_cast<std::int64_t>(std::floor(value / OKLAB_CELL));
+    };
     std::unordered_map<std::int64_t, std::size_t> cell_index;
     std::vector<WeightedMean> cubes;
     for (const WeightedColour& colour : colours) {
-        const std::int64_t key = (cell_of(colour.colour.l) * 1024 + cell_of(colour.colour.a) + 512) * 1024 +
-                                 cell_of(colour.colour.b) + 512;
+        const std::int64_t key =
+            (cell_of(colour.colour.l) * 1024 + cell_of(colour.colour.a) + 512) * 1024 +
+            cell_of(colour.colour.b) + 512;
         const auto [found, added] = cell_index.try_emplace(key, cubes.size());
         if (added) cubes.emplace_back();
         cubes[found->second].add(colour);
@@ -113,8 +116,9 @@ std::vector<Rgb> extract_colours(const QImage& image, int colour_count)
     // Few colours come back exactly; many are first gathered perceptually.
     const std::vector<WeightedColour> points =
         histogram.size() <= static_cast<std::size_t>(colour_count) ? histogram
-                                                                  : merge_close_colours(histogram);
-    std::vector<WeightedColour> clusters = cluster_colours(points, static_cast<std::size_t>(colour_count));
+                                                                   : merge_close_colours(histogram);
+    std::vector<WeightedColour> clusters =
+        cluster_colours(points, static_cast<std::size_t>(colour_count));
     std::ranges::stable_sort(clusters, std::greater{}, &WeightedColour::weight);
 
     std::vector<Rgb> colours;

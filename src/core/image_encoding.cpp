@@ -10,11 +10,11 @@ namespace {
 
 // Encodes through the libvips saver for `suffix` (".png", ".jpg"); a
 // `jpeg_quality` of 0 leaves the saver's options alone.
-QByteArray encode(const QImage& image, const char* format, const char* suffix,
-                  int jpeg_quality = 0)
+QByteArray encode(const QImage& image, const char* format, const char* suffix, int jpeg_quality = 0)
 {
     if (image.isNull()) {
-        throw std::runtime_error(std::string("Tyhjää kuvaa ei voi tallentaa ") + format + "-muodossa.");
+        throw std::runtime_error(std::string("Tyhjää kuvaa ei voi tallentaa ") + format +
+                                 "-muodossa.");
     }
     ensure_vips_started();
     try {

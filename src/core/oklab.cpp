@@ -14,8 +14,8 @@ float linear_from_srgb(float component)
 
 float srgb_from_linear(float linear)
 {
-    const float c = linear <= 0.0031308f ? 12.92f * linear
-                                         : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
+    const float c =
+        linear <= 0.0031308f ? 12.92f * linear : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
     return c * 255.0f;
 }
 

@@ -73,8 +73,8 @@ void check_decode_cost(const DecodeCost& cost, const DecodeLimits& limits)
                   megabytes(limits.max_held_bytes) + ")");
     }
     if (cost.inflated_bytes > limits.max_inflated_bytes) {
-        too_heavy("siinä on " + megabytes(cost.inflated_bytes) + " purettavaa kuvadataa (enintään " +
-                  megabytes(limits.max_inflated_bytes) + ")");
+        too_heavy("siinä on " + megabytes(cost.inflated_bytes) +
+                  " purettavaa kuvadataa (enintään " + megabytes(limits.max_inflated_bytes) + ")");
     }
     if (cost.scanned_blocks > limits.max_scanned_blocks) {
         too_heavy("sen " + std::to_string(cost.scans) +
@@ -243,10 +243,11 @@ QImage make_preview(const Photo& photo)
         vips::VImage image = to_vips(photo.pixels);
         const bool alpha = image.bands() == 4;
         if (alpha) image = image.premultiply();
-        image = image.resize(static_cast<double>(size.width()) / image.width(),
-                             vips::VImage::option()
-                                 ->set("vscale", static_cast<double>(size.height()) / image.height())
-                                 ->set("kernel", VIPS_KERNEL_LANCZOS3));
+        image =
+            image.resize(static_cast<double>(size.width()) / image.width(),
+                         vips::VImage::option()
+                             ->set("vscale", static_cast<double>(size.height()) / image.height())
+                             ->set("kernel", VIPS_KERNEL_LANCZOS3));
         if (alpha) image = image.unpremultiply();
         return to_qimage(image.cast(VIPS_FORMAT_UCHAR));
     } catch (const vips::VError& error) {

@@ -50,7 +50,9 @@ public:
         for (const auto& [colour, name] : names_) {
             PostScriptText text(out);
             out += '/' + name + " {";
-            text.number(colour.red / 255.0).number(colour.green / 255.0).number(colour.blue / 255.0);
+            text.number(colour.red / 255.0)
+                .number(colour.green / 255.0)
+                .number(colour.blue / 255.0);
             out += "setrgbcolor} bind def\n";
         }
     }
@@ -64,32 +66,39 @@ private:
 void append_header(std::string& out, int width, int height)
 {
     const std::string size = std::to_string(width) + " " + std::to_string(height);
-    out += "%!PS-Adobe-3.0\n"
-           "%%Creator: Quillory\n"
-           "%%Title: Quillory\n"
-           "%%LanguageLevel: 2\n"
-           "%%DocumentData: Clean7Bit\n"
-           "%%Pages: 1\n"
-           "%%BoundingBox: 0 0 " + size + "\n"
-           "%%EndComments\n"
-           "%%BeginProlog\n"
-           "/L {newpath moveto lineto stroke} bind def\n"
-           "/D {newpath 2 div 0 360 arc fill} bind def\n"
-           "/O {newpath 0 360 arc stroke} bind def\n"
-           "/W {setlinewidth} bind def\n";
+    out +=
+        "%!PS-Adobe-3.0\n"
+        "%%Creator: Quillory\n"
+        "%%Title: Quillory\n"
+        "%%LanguageLevel: 2\n"
+        "%%DocumentData: Clean7Bit\n"
+        "%%Pages: 1\n"
+        "%%BoundingBox: 0 0 " +
+        size +
+        "\n"
+        "%%EndComments\n"
+        "%%BeginProlog\n"
+        "/L {newpath moveto lineto stroke} bind def\n"
+        "/D {newpath 2 div 0 360 arc fill} bind def\n"
+        "/O {newpath 0 360 arc stroke} bind def\n"
+        "/W {setlinewidth} bind def\n";
 }
 
 void append_setup(std::string& out, int width, int height)
 {
     const std::string size = std::to_string(width) + " " + std::to_string(height);
-    out += "%%EndProlog\n"
-           "%%BeginSetup\n"
-           "%%BeginFeature: *PageSize Custom\n"
-           "<< /PageSize [" + size + "] >> setpagedevice\n"
-           "%%EndFeature\n"
-           "%%EndSetup\n"
-           "%%Page: 1 1\n"
-           "%%PageBoundingBox: 0 0 " + size + "\n";
+    out +=
+        "%%EndProlog\n"
+        "%%BeginSetup\n"
+        "%%BeginFeature: *PageSize Custom\n"
+        "<< /PageSize [" +
+        size +
+        "] >> setpagedevice\n"
+        "%%EndFeature\n"
+        "%%EndSetup\n"
+        "%%Page: 1 1\n"
+        "%%PageBoundingBox: 0 0 " +
+        size + "\n";
 }
 
 // Draws the shapes in the turtle frame, with round ends as on screen.
@@ -160,8 +169,10 @@ std::string postscript_document(const TurtleScreen& screen)
 
     PostScriptText text(out);
     const Rgb background = screen.background();
-    text.number(background.red / 255.0).number(background.green / 255.0)
-        .number(background.blue / 255.0).word("setrgbcolor");
+    text.number(background.red / 255.0)
+        .number(background.green / 255.0)
+        .number(background.blue / 255.0)
+        .word("setrgbcolor");
     text.number(0).number(0).number(width).number(height).word("rectfill");
     text.number(0).number(0).number(width).number(height).word("rectclip");
     // The turtle frame has its origin in the middle of the page.
@@ -171,9 +182,10 @@ std::string postscript_document(const TurtleScreen& screen)
     ShapeWriter writer(out, colours);
     for (const Shape& shape : shapes) writer.write(shape);
 
-    out += "showpage\n"
-           "%%Trailer\n"
-           "%%EOF\n";
+    out +=
+        "showpage\n"
+        "%%Trailer\n"
+        "%%EOF\n";
     return out;
 }
 

@@ -17,8 +17,8 @@ constexpr int THICKEST_PEN = 9;
 
 RandomWalkArt::RandomWalkArt(TurtleScreen& screen, int canvas_width, int canvas_height,
                              int turtle_count)
-    : walk_distance(std::max(SHORTEST_STEP,
-                             std::min(canvas_width, canvas_height) / STEPS_ACROSS_SHORT_SIDE)),
+    : walk_distance(
+          std::max(SHORTEST_STEP, std::min(canvas_width, canvas_height) / STEPS_ACROSS_SHORT_SIDE)),
       screen(screen),
       canvas_width(canvas_width),
       canvas_height(canvas_height),

@@ -18,8 +18,7 @@ class RandomWalkArt {
 public:
     // Places `turtle_count` turtles at random points of the inner area of a
     // canvas_width × canvas_height surface.
-    RandomWalkArt(TurtleScreen& screen, int canvas_width, int canvas_height,
-                  int turtle_count = 48);
+    RandomWalkArt(TurtleScreen& screen, int canvas_width, int canvas_height, int turtle_count = 48);
 
     // New hidden turtles, pen up, each with a random width 3..9, position and
     // direction, drawn in that order per turtle.

@@ -31,7 +31,9 @@ inline void blend(QRgb& pixel, QRgb colour, float coverage)
         return;
     }
     const auto weight = static_cast<int>(coverage * 256.0f + 0.5f);
-    const auto mix = [weight](int over, int under) { return under + (((over - under) * weight) >> 8); };
+    const auto mix = [weight](int over, int under) {
+        return under + (((over - under) * weight) >> 8);
+    };
     pixel = qRgb(mix(qRed(colour), qRed(pixel)), mix(qGreen(colour), qGreen(pixel)),
                  mix(qBlue(colour), qBlue(pixel)));
 }
@@ -155,8 +157,9 @@ void ShapeRasteriser::fill_axis_capsule(QPointF from, QPointF to, double radius,
 // pixel of the bounding box is measured against the segment.
 void ShapeRasteriser::fill_sloped_capsule(QPointF from, QPointF to, double radius, QRgb colour)
 {
-    const QRect box = QRectF(from, to).normalized().adjusted(-radius - 1, -radius - 1,
-                                                             radius + 1, radius + 1)
+    const QRect box = QRectF(from, to)
+                          .normalized()
+                          .adjusted(-radius - 1, -radius - 1, radius + 1, radius + 1)
                           .toAlignedRect() &
                       raster_.rect();
     const QPointF along = to - from;
@@ -187,8 +190,10 @@ void ShapeRasteriser::fill_ring(const Ring& ring, QRgb colour)
         const double hole_half = half_chord(hole, dy);
         if (hole_half > 0) {
             // The row crosses the hole: only the two arcs beside it are drawn.
-            fill_ring_arc(ring, y, ring.centre.x() - outer_half, ring.centre.x() - hole_half, colour);
-            fill_ring_arc(ring, y, ring.centre.x() + hole_half, ring.centre.x() + outer_half, colour);
+            fill_ring_arc(ring, y, ring.centre.x() - outer_half, ring.centre.x() - hole_half,
+                          colour);
+            fill_ring_arc(ring, y, ring.centre.x() + hole_half, ring.centre.x() + outer_half,
+                          colour);
         } else {
             fill_ring_arc(ring, y, ring.centre.x() - outer_half, ring.centre.x() + outer_half,
                           colour);

@@ -17,7 +17,9 @@ Point heading_vector(double degrees)
     return {std::cos(radians), std::sin(radians)};
 }
 
-Turtle::Turtle(TurtleScreen& screen) : screen_(screen) {}
+Turtle::Turtle(TurtleScreen& screen) : screen_(screen)
+{
+}
 
 void Turtle::go_to(Point target)
 {

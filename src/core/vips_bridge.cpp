@@ -17,8 +17,9 @@ void ensure_vips_started()
         // A file may change between two reads; a cached decode would hide that.
         vips_cache_set_max(0);
         // The program logs nothing; failures reach the user as exceptions instead.
-        g_log_set_handler("VIPS", G_LOG_LEVEL_WARNING,
-                          [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+        g_log_set_handler(
+            "VIPS", G_LOG_LEVEL_WARNING,
+            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
     });
 }
 

@@ -78,11 +78,7 @@ QString file_name(const QString& path)
 
 CanvasExport::CanvasExport(StudioState& state, StudioSettings& settings, BusyState& busy,
                            UserDialogs& dialogs, AtomicFileWriter writer)
-    : state_(state),
-      settings_(settings),
-      busy_(busy),
-      dialogs_(dialogs),
-      writer_(std::move(writer))
+    : state_(state), settings_(settings), busy_(busy), dialogs_(dialogs), writer_(std::move(writer))
 {
 }
 
@@ -145,9 +141,9 @@ void CanvasExport::save_current_art()
     }
     const std::optional<QString> failure = busy_.run_catching([&] {
         const ExportedFiles files = export_art();
-        settings_.status_var.set(QStringLiteral("Tallennettu: %1, %2 ja %3")
-                                     .arg(file_name(files.png), file_name(files.jpg),
-                                          file_name(files.ps)));
+        settings_.status_var.set(
+            QStringLiteral("Tallennettu: %1, %2 ja %3")
+                .arg(file_name(files.png), file_name(files.jpg), file_name(files.ps)));
     });
     if (failure) dialogs_.show_error(QStringLiteral("Tallennus epäonnistui:\n") + *failure);
 }

@@ -32,8 +32,9 @@ public:
 
     // Writes the .ps, .png and .jpg files, in this order, and returns their
     // paths. A base name already taken by any entry (a dangling symbolic link
-    // too) gets "-2", "-3", … so that no export replaces or writes through one. Throws std::runtime_error with a description; files
-    // finished before a failure stay, and none is left half-written.
+    // too) gets "-2", "-3", … so that no export replaces or writes through one. Throws
+    // std::runtime_error with a description; files finished before a failure stay, and none is left
+    // half-written.
     ExportedFiles export_art();
 
     // "Tallenna Uudelleen": exports with the studio busy and reports the file

@@ -15,7 +15,9 @@ void ObservableText::set(const QString& value)
     Q_EMIT written(value_);
 }
 
-ObservableFlag::ObservableFlag(bool initial, QObject* parent) : QObject(parent), value_(initial) {}
+ObservableFlag::ObservableFlag(bool initial, QObject* parent) : QObject(parent), value_(initial)
+{
+}
 
 void ObservableFlag::set(bool value)
 {

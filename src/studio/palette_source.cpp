@@ -43,15 +43,16 @@ void PaletteSource::choose_image()
         return;
     }
     if (palette.empty()) {
-        dialogs_.show_error(QStringLiteral("Kuvasta ei löytynyt tarpeeksi värejä. Kokeile toista kuvaa."));
+        dialogs_.show_error(
+            QStringLiteral("Kuvasta ei löytynyt tarpeeksi värejä. Kokeile toista kuvaa."));
         return;
     }
 
     state_.filepath = path;
     state_.rgb_colors = std::move(palette);
     settings_.image_var.set(QFileInfo(path).fileName());
-    settings_.status_var.set(QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.")
-                                 .arg(state_.rgb_colors.size()));
+    settings_.status_var.set(
+        QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.").arg(state_.rgb_colors.size()));
     show_image_preview(photo);
 }
 

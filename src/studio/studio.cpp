@@ -25,8 +25,8 @@ Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtUserDialogs>(window_.get())),
       palette_source_(std::make_unique<PaletteSource>(state_, settings_, busy_, *dialogs_,
                                                       window_->preview_label)),
-      canvas_export_(std::make_unique<CanvasExport>(state_, settings_, busy_, *dialogs_,
-                                                    std::move(writer))),
+      canvas_export_(
+          std::make_unique<CanvasExport>(state_, settings_, busy_, *dialogs_, std::move(writer))),
       settings_panel_(std::make_unique<SettingsPanel>(window_->parameter_row, settings_))
 {
     settings_panel_->update_parameter_controls();

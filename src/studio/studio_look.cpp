@@ -86,8 +86,12 @@ QString studio_style_sheet()
 {
     QString sheet = QString::fromLatin1(STYLE_SHEET);
     const std::pair<const char*, QString> names[] = {
-        {"APP_BG", APP_BG},       {"PANEL_BG", PANEL_BG},     {"CARD_BG", CARD_BG},
-        {"ACCENT", ACCENT},       {"TEXT_DARK", TEXT_DARK},   {"TEXT_LIGHT", TEXT_LIGHT},
+        {"APP_BG", APP_BG},
+        {"PANEL_BG", PANEL_BG},
+        {"CARD_BG", CARD_BG},
+        {"ACCENT", ACCENT},
+        {"TEXT_DARK", TEXT_DARK},
+        {"TEXT_LIGHT", TEXT_LIGHT},
         {"FONT_FAMILY", studio_font_family()},
     };
     for (const auto& [name, value] : names) sheet.replace(QLatin1String(name), value);

@@ -7,12 +7,12 @@ class QWidget;
 namespace quillory {
 
 // The studio's named colours.
-inline constexpr const char* APP_BG = "#0f172a";     // window and outer frame
-inline constexpr const char* PANEL_BG = "#111827";   // sidebar
-inline constexpr const char* CARD_BG = "#f8fafc";    // canvas card and its header
-inline constexpr const char* ACCENT = "#f97316";     // primary buttons
-inline constexpr const char* TEXT_DARK = "#0f172a";  // canvas title, secondary buttons
-inline constexpr const char* TEXT_LIGHT = "#e5eefc"; // light text in the sidebar
+inline constexpr const char* APP_BG = "#0f172a";      // window and outer frame
+inline constexpr const char* PANEL_BG = "#111827";    // sidebar
+inline constexpr const char* CARD_BG = "#f8fafc";     // canvas card and its header
+inline constexpr const char* ACCENT = "#f97316";      // primary buttons
+inline constexpr const char* TEXT_DARK = "#0f172a";   // canvas title, secondary buttons
+inline constexpr const char* TEXT_LIGHT = "#e5eefc";  // light text in the sidebar
 
 // The font family of every text: "Avenir Next" where installed, otherwise
 // Lato, a free sans of similar proportions and as compact in its line height

@@ -139,9 +139,8 @@ QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
     column_in(parameter_row);
     add_spaced(column, parameter_row, 0, 18);
 
-    autosave_check = styled<QCheckBox>("Studio.TCheckbutton",
-                                       QStringLiteral("Tallenna valmis art automaattisesti"),
-                                       sidebar);
+    autosave_check = styled<QCheckBox>(
+        "Studio.TCheckbutton", QStringLiteral("Tallenna valmis art automaattisesti"), sidebar);
     bind_check(autosave_check, settings.autosave_var);
     add_spaced(column, autosave_check, 0, 18, Qt::AlignLeft);
 
@@ -156,7 +155,8 @@ QWidget* StudioWindow::build_preview_shell()
 {
     auto* preview_shell = named<QFrame>("preview_shell", this);
     QVBoxLayout* column = column_in(preview_shell, PREVIEW_PADDING);
-    preview_label = named<QLabel>("preview_label", QStringLiteral("Kuvan esikatselu"), preview_shell);
+    preview_label =
+        named<QLabel>("preview_label", QStringLiteral("Kuvan esikatselu"), preview_shell);
     preview_label->setAlignment(Qt::AlignCenter);
     // Room for 32 characters by 12 lines of its own text until a preview shows.
     const QFontMetrics metrics(QFont(studio_font_family(), 11, QFont::Bold));
@@ -172,8 +172,8 @@ QWidget* StudioWindow::build_button_row()
     auto* button_row = styled<QFrame>("Sidebar.TFrame", this);
     QVBoxLayout* column = column_in(button_row);
     create_button = styled<QPushButton>("Art.TButton", QStringLiteral("Luo Art"), button_row);
-    save_button = styled<QPushButton>("Secondary.TButton", QStringLiteral("Tallenna Uudelleen"),
-                                      button_row);
+    save_button =
+        styled<QPushButton>("Secondary.TButton", QStringLiteral("Tallenna Uudelleen"), button_row);
     close_button = styled<QPushButton>("Secondary.TButton", QStringLiteral("Sulje"), button_row);
     column->addWidget(create_button);
     add_spaced(column, save_button, 10, 0);
@@ -201,8 +201,8 @@ QWidget* StudioWindow::build_canvas_card()
     auto* header = named<QFrame>("header", canvas_card);
     QVBoxLayout* header_column = column_in(header);
     header_column->setContentsMargins(OUTER_SPACING, OUTER_SPACING, OUTER_SPACING, 0);
-    header_column->addWidget(named<QLabel>("canvas_title", QStringLiteral("Creative Canvas"), header),
-                             0, Qt::AlignLeft);
+    header_column->addWidget(
+        named<QLabel>("canvas_title", QStringLiteral("Creative Canvas"), header), 0, Qt::AlignLeft);
     add_spaced(header_column,
                named<QLabel>("canvas_subtitle",
                              QStringLiteral("Sama canvas palvelee kaikkia art-malleja, joten "

@@ -5,7 +5,9 @@
 
 namespace quillory {
 
-QtUserDialogs::QtUserDialogs(QWidget* parent) : parent_(parent) {}
+QtUserDialogs::QtUserDialogs(QWidget* parent) : parent_(parent)
+{
+}
 
 QString QtUserDialogs::choose_image_path()
 {
