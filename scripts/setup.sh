@@ -9,7 +9,7 @@ PACKAGES=(
   libvips-dev
   libgtest-dev libbenchmark-dev
   ghostscript xvfb xauth
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   python3-pil python3-numpy libjpeg-turbo-progs hyperfine
   python3-pyatspi at-spi2-core dbus-daemon xdotool imagemagick
   fonts-lato fonts-urw-base35

@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# The code keeps the layout of .clang-format.
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 scripts/build.sh
 # The photo path over every fuzzing seed and regression, once each: the same
 # inputs every run (scripts/fuzz.sh SECONDS explores new ones).
