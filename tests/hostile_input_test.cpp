@@ -339,9 +339,9 @@ TEST(DecodeCost, CountsTheScansAndBlocksOfAProgressiveJpeg)
     std::size_t size = 0;
     vips_jpegsave_buffer(image.cast(VIPS_FORMAT_UCHAR).get_image(), &bytes, &size, "interlace",
                          TRUE, "subsample_mode", VIPS_FOREIGN_SUBSAMPLE_ON, nullptr);
-    const std::span<const unsigned char> file(static_cast<const unsigned char*>(bytes), size);
-    const DecodeCost cost = jpeg_decode_cost(file);
-    g_free(bytes);
+    const VipsBuffer owned(bytes);
+    const DecodeCost cost =
+        jpeg_decode_cost(std::span(static_cast<const unsigned char*>(owned.get()), size));
     // 4:2:0: 80 × 60 blocks of luma, 40 × 30 of each chroma, 128 bytes a block.
     EXPECT_EQ(cost.held_bytes, (4800u + 2 * 1200u) * 128u);
     EXPECT_EQ(cost.scans, 10);

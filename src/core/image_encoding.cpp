@@ -28,9 +28,8 @@ QByteArray encode(const QImage& image, const char* format, const char* suffix, i
                           ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_OFF);
         }
         frame.write_to_buffer(suffix, &bytes, &size, options);
-        QByteArray encoded(static_cast<const char*>(bytes), static_cast<qsizetype>(size));
-        g_free(bytes);
-        return encoded;
+        const VipsBuffer encoded(bytes);
+        return {static_cast<const char*>(encoded.get()), static_cast<qsizetype>(size)};
     } catch (const vips::VError& error) {
         vips_error_clear();
         throw std::runtime_error(std::string(format) + "-pakkaus epäonnistui: " + error.what());

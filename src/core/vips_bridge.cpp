@@ -48,12 +48,10 @@ QImage to_qimage(const vips::VImage& image)
     const QImage::Format format =
         image.bands() == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
     std::size_t byte_count = 0;
-    void* pixels = image.write_to_memory(&byte_count);
-    const QImage view(static_cast<const uchar*>(pixels), image.width(), image.height(),
+    const VipsBuffer pixels(image.write_to_memory(&byte_count));
+    const QImage view(static_cast<const uchar*>(pixels.get()), image.width(), image.height(),
                       image.width() * image.bands(), format);
-    QImage copy = view.copy();
-    g_free(pixels);
-    return copy;
+    return view.copy();
 }
 
 }  // namespace quillory

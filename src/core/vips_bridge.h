@@ -4,7 +4,15 @@
 
 #include <vips/vips8>
 
+#include <memory>
+
 namespace quillory {
+
+// Memory that libvips handed over, freed with g_free however the scope ends.
+struct GlibFree {
+    void operator()(void* memory) const { g_free(memory); }
+};
+using VipsBuffer = std::unique_ptr<void, GlibFree>;
 
 // Starts libvips once per process, quietly and without its operation cache,
 // before the first image is read or written. Throws std::runtime_error when
