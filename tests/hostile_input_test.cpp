@@ -94,7 +94,9 @@ TEST_F(MadePhotos, EveryKindOfJpegAndPngGivesItsColours)
 
     const Palette progressive = palette_of(path("progressive.jpg"));
     EXPECT_TRUE(std::ranges::any_of(progressive, [](Rgb c) { return near(c, {220, 30, 40}, 8); }));
-    for (const Rgb& grey : palette_of(path("grey.jpg"))) {
+    const Palette greys = palette_of(path("grey.jpg"));
+    EXPECT_FALSE(greys.empty());
+    for (const Rgb& grey : greys) {
         EXPECT_TRUE(grey.red == grey.green && grey.green == grey.blue);
     }
     const Palette cmyk = palette_of(path("cmyk.jpg"));

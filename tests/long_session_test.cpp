@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QPointer>
 
+#include <stdexcept>
+
 #include <unistd.h>
 
 #include "studio_fixture.h"
@@ -24,11 +26,10 @@ constexpr bool RESIDENT_MEMORY_MEANS_ANYTHING = true;
 double resident_megabytes()
 {
     QFile statm("/proc/self/statm");
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1
-               ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6
-               : 0;
+    const QList<QByteArray> fields =
+        statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ') : QList<QByteArray>();
+    if (fields.size() < 2) throw std::runtime_error("/proc/self/statm cannot be read");
+    return fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
 using LongSession = testing::StudioFixture;

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 
 #include "studio_fixture.h"
@@ -156,9 +157,9 @@ TEST_F(SettingsPanelTest, FollowsTheStyleAndEachStyleKeepsItsChoice)
 TEST_F(SettingsPanelTest, ChoosingTheSameStyleAgainRebuildsThePanel)
 {
     StudioWindow& window = studio->window();
-    const QComboBox* before = panel_choice(window);
+    const QPointer<QComboBox> before = panel_choice(window);
     Q_EMIT window.style_choice->textActivated("Dot Art");
-    EXPECT_NE(panel_choice(window), before);
+    EXPECT_TRUE(before.isNull());  // the old choice was destroyed, not kept
     EXPECT_EQ(panel_texts(window), QStringList({"Asetukset", "Pisteiden määrä", "100"}));
     EXPECT_EQ(window.parameter_row->findChildren<QWidget*>().size(), 3);
 }
