@@ -12,7 +12,7 @@ namespace {
 
 // Draws one picture per iteration into a freshly shown view, with every
 // screen update presented, as "Luo Art" does.
-void draw_style(benchmark::State& state, std::string_view style, StyleParameters parameters)
+void draw_style(benchmark::State& state, const ArtStyle* style, std::string_view parameter)
 {
     int frames = 0;
     for (auto _ : state) {
@@ -25,7 +25,7 @@ void draw_style(benchmark::State& state, std::string_view style, StyleParameters
         canvas.screen().set_auto_refresh(false);
         state.ResumeTiming();
 
-        art_style_for(style).draw(canvas.screen(), BENCH_PALETTE, parameters);
+        style->draw(canvas.screen(), BENCH_PALETTE, parameter);
         QCoreApplication::processEvents();  // the repaint a finished drawing leaves queued
 
         state.PauseTiming();
@@ -36,23 +36,15 @@ void draw_style(benchmark::State& state, std::string_view style, StyleParameters
     state.counters["frames"] = frames;
 }
 
+// "DotArt/100", "RandomWalkArt/A2", …: every style with every choice of its parameter.
 void register_benchmarks()
 {
-    for (const char* count : {"100", "225", "400"}) {
-        benchmark::RegisterBenchmark((std::string("DotArt/") + count).c_str(), draw_style, DOT_ART,
-                                     StyleParameters{count, "", ""})
-            ->Unit(benchmark::kMillisecond);
-    }
-    for (const char* count : {"5", "7", "10", "14"}) {
-        benchmark::RegisterBenchmark((std::string("CircleArt/") + count).c_str(), draw_style,
-                                     CIRCLE_ART, StyleParameters{"", "", count})
-            ->Unit(benchmark::kMillisecond);
-    }
-    for (const CompositionSize& size : size_mapping) {
-        benchmark::RegisterBenchmark(("RandomWalkArt/" + std::string(size.key)).c_str(), draw_style,
-                                     RANDOM_WALK_ART,
-                                     StyleParameters{"", std::string(size.key), ""})
-            ->Unit(benchmark::kMillisecond);
+    for (const ArtStyle& style : art_styles()) {
+        for (const std::string_view parameter : style.parameter_choices) {
+            benchmark::RegisterBenchmark(bench_name(style, parameter).c_str(), draw_style, &style,
+                                         parameter)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
 }
 

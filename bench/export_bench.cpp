@@ -18,17 +18,17 @@ namespace {
 
 // Exports the largest picture of a style, as "Tallenna Uudelleen" does, into
 // a temporary home folder.
-void export_style(benchmark::State& state, std::string_view style, StyleParameters parameters)
+void export_style(benchmark::State& state, const ArtStyle* style)
 {
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     StudioSettings settings;
-    settings.art_var.set(to_qstring(style));
+    settings.art_var.set(to_qstring(style->name));
     StudioState studio_state;
     TurtleCanvas canvas(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG);
     canvas.resize(CANVAS_WIDTH, CANVAS_HEIGHT);
     canvas.show();
-    art_style_for(style).draw(canvas.screen(), BENCH_PALETTE, parameters);
+    style->draw(canvas.screen(), BENCH_PALETTE, style->parameter_choices.back());
     studio_state.turtle_canvas = &canvas;
     NoDialogs dialogs;
     BusyState busy;
@@ -45,17 +45,15 @@ void export_style(benchmark::State& state, std::string_view style, StyleParamete
     state.counters["ps_MB"] = static_cast<double>(postscript_bytes) / 1e6;
 }
 
+// "Export/DotArt/400", …: every style with the largest choice of its parameter.
 void register_benchmarks()
 {
-    benchmark::RegisterBenchmark("Export/DotArt/400", export_style, DOT_ART,
-                                 StyleParameters{"400", "", ""})
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Export/CircleArt/14", export_style, CIRCLE_ART,
-                                 StyleParameters{"", "", "14"})
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Export/RandomWalkArt/A2", export_style, RANDOM_WALK_ART,
-                                 StyleParameters{"", "A2", ""})
-        ->Unit(benchmark::kMillisecond);
+    for (const ArtStyle& style : art_styles()) {
+        benchmark::RegisterBenchmark(
+            ("Export/" + bench_name(style, style.parameter_choices.back())).c_str(), export_style,
+            &style)
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 const bool registered = (register_benchmarks(), true);

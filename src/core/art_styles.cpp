@@ -11,31 +11,36 @@
 namespace quillory {
 namespace {
 
-void draw_dot_art(TurtleScreen& screen, const Palette& rgb_colors,
-                  const StyleParameters& parameters)
+constexpr std::array<std::string_view, 3> DOT_COUNTS{"100", "225", "400"};
+constexpr std::array<std::string_view, size_mapping.size()> COMPOSITION_SIZES = [] {
+    std::array<std::string_view, size_mapping.size()> keys{};
+    std::ranges::transform(size_mapping, keys.begin(), &CompositionSize::key);
+    return keys;
+}();
+constexpr std::array<std::string_view, 4> CIRCLE_GROUP_COUNTS{"5", "7", "10", "14"};
+
+void draw_dot_art(TurtleScreen& screen, const Palette& rgb_colors, std::string_view dot_count)
 {
-    DotQuillory(screen, CANVAS_WIDTH, CANVAS_HEIGHT, rgb_colors, parameters.dot_count)
-        .create_dot_art();
+    DotQuillory(screen, CANVAS_WIDTH, CANVAS_HEIGHT, rgb_colors, dot_count).create_dot_art();
 }
 
 void draw_random_walk_art(TurtleScreen& screen, const Palette& rgb_colors,
-                          const StyleParameters& parameters)
+                          std::string_view composition)
 {
-    const CompositionSize& size = composition_size(parameters.composition_size);
+    const CompositionSize& size = composition_size(composition);
     RandomWalkArt(screen, CANVAS_WIDTH, CANVAS_HEIGHT, size.turtles)
         .random_walk(size.steps, rgb_colors);
 }
 
-void draw_circle_art(TurtleScreen& screen, const Palette& rgb_colors,
-                     const StyleParameters& parameters)
+void draw_circle_art(TurtleScreen& screen, const Palette& rgb_colors, std::string_view group_count)
 {
-    CircleArt(screen, CANVAS_WIDTH, CANVAS_HEIGHT).draw_art(rgb_colors, parameters.circle_count);
+    CircleArt(screen, CANVAS_WIDTH, CANVAS_HEIGHT).draw_art(rgb_colors, group_count);
 }
 
 constexpr std::array<ArtStyle, 3> STYLES{{
-    {DOT_ART, draw_dot_art},
-    {RANDOM_WALK_ART, draw_random_walk_art},
-    {CIRCLE_ART, draw_circle_art},  // also every name not listed above
+    {DOT_ART, "Pisteiden määrä", DOT_COUNTS, "100", draw_dot_art},
+    {RANDOM_WALK_ART, "Komposition koko", COMPOSITION_SIZES, "A3", draw_random_walk_art},
+    {CIRCLE_ART, "Ympyräryhmien määrä", CIRCLE_GROUP_COUNTS, "7", draw_circle_art},
 }};
 
 }  // namespace

@@ -15,13 +15,6 @@ inline constexpr std::string_view DOT_ART = "Dot Art";
 inline constexpr std::string_view RANDOM_WALK_ART = "Random Walk Art";
 inline constexpr std::string_view CIRCLE_ART = "Circle Art";
 
-// The parameter texts of the three styles, as the settings hold them.
-struct StyleParameters {
-    std::string dot_count;         // "100", "225" or "400"
-    std::string composition_size;  // a key of size_mapping
-    std::string circle_count;      // "5", "7", "10" or "14"
-};
-
 // A Random Walk Art composition size.
 struct CompositionSize {
     std::string_view key;
@@ -39,18 +32,24 @@ inline constexpr std::array<CompositionSize, 3> size_mapping{{
 // The row of size_mapping with `key`; throws std::invalid_argument for any other key.
 const CompositionSize& composition_size(std::string_view key);
 
-// One art style: its name as shown and how it draws a picture on a screen of
-// CANVAS_WIDTH × CANVAS_HEIGHT. Drawing throws std::exception on failure.
+// One art style: its name, its one parameter and how it draws. Adding a
+// style means one row in art_styles() and one generator.
 struct ArtStyle {
-    std::string_view name;
-    void (*draw)(TurtleScreen& screen, const Palette& rgb_colors,
-                 const StyleParameters& parameters);
+    std::string_view name;             // as shown and as art_var holds it
+    std::string_view parameter_label;  // the settings panel's label for the parameter
+    std::span<const std::string_view> parameter_choices;  // in the order they are listed
+    std::string_view default_parameter;                   // one of parameter_choices
+    // Draws a picture on a screen of CANVAS_WIDTH × CANVAS_HEIGHT with the
+    // parameter's text. Throws std::exception on failure, a text that is no
+    // valid parameter among them.
+    void (*draw)(TurtleScreen& screen, const Palette& rgb_colors, std::string_view parameter);
 };
 
 // Every style, in the order the style choice lists them.
 std::span<const ArtStyle> art_styles();
 
-// The style whose name equals `art_name` exactly; any other name gives the last row.
+// The style whose name equals `art_name` exactly; any other name gives the
+// last row, Circle Art.
 const ArtStyle& art_style_for(std::string_view art_name);
 
 }  // namespace quillory

@@ -14,35 +14,11 @@
 namespace quillory {
 namespace {
 
-struct ParameterControl {
-    QString label;
-    ObservableText* value;
-    QStringList choices;
-};
-
-QStringList composition_size_keys()
+QStringList texts_of(std::span<const std::string_view> texts)
 {
-    QStringList keys;
-    for (const CompositionSize& size : size_mapping) {
-        keys << to_qstring(size.key);
-    }
-    return keys;
-}
-
-bool names(const QString& art_name, std::string_view style_name)
-{
-    return art_name == to_qstring(style_name);
-}
-
-ParameterControl parameter_of(const QString& art_name, StudioSettings& settings)
-{
-    if (names(art_name, DOT_ART)) {
-        return {QStringLiteral("Pisteiden määrä"), &settings.dot_var, {"100", "225", "400"}};
-    }
-    if (names(art_name, RANDOM_WALK_ART)) {
-        return {QStringLiteral("Komposition koko"), &settings.size_var, composition_size_keys()};
-    }
-    return {QStringLiteral("Ympyräryhmien määrä"), &settings.circle_var, {"5", "7", "10", "14"}};
+    QStringList list;
+    for (const std::string_view text : texts) list << to_qstring(text);
+    return list;
 }
 
 }  // namespace
@@ -65,14 +41,14 @@ void SettingsPanel::update_parameter_controls()
     column->addWidget(heading, 0, Qt::AlignLeft);
     column->addSpacing(8);
 
-    const ParameterControl control = parameter_of(settings_.art_var.get(), settings_);
-    auto* label = new QLabel(control.label, parameter_row_);
+    const ArtStyle& style = art_style_for(settings_.art_var.get().toStdString());
+    auto* label = new QLabel(to_qstring(style.parameter_label), parameter_row_);
     set_studio_style(label, "SidebarText.TLabel");
     column->addWidget(label, 0, Qt::AlignLeft);
     auto* choice = new QComboBox(parameter_row_);
     set_studio_style(choice, "Studio.TCombobox");
-    choice->addItems(control.choices);
-    bind_choice(choice, *control.value);
+    choice->addItems(texts_of(style.parameter_choices));
+    bind_choice(choice, settings_.parameter_var(style));
     column->addSpacing(6);
     column->addWidget(choice);
 }

@@ -91,10 +91,9 @@ void Studio::create_art()
 void Studio::draw_and_report()
 {
     const QString style_name = settings_.art_var.get();
-    const StyleParameters parameters{settings_.dot_var.get().toStdString(),
-                                     settings_.size_var.get().toStdString(),
-                                     settings_.circle_var.get().toStdString()};
-    art_style_for(style_name.toStdString()).draw(turtle_screen(), state_.rgb_colors, parameters);
+    const ArtStyle& style = art_style_for(style_name.toStdString());
+    style.draw(turtle_screen(), state_.rgb_colors,
+               settings_.parameter_var(style).get().toStdString());
     QString note;
     if (settings_.autosave_var.get()) {
         const ExportedFiles files = canvas_export_->export_art();
