@@ -18,7 +18,7 @@
 namespace quillory {
 namespace {
 
-using testing::test_photo;
+using testing::some_photo;
 
 // Runs the event loop for `milliseconds`, long enough for an animated click.
 void keep_running(int milliseconds)
@@ -75,7 +75,7 @@ protected:
     PressWhileBusy()
     {
         studio->show();
-        choose(test_photo("coffee.png"));
+        choose(some_photo());
     }
 
     // Posts the press, and a probe after it that sees what the studio is like
@@ -137,7 +137,7 @@ TEST_P(PressWhileBusy, DuringASaveNeitherDrawsNorFreesTheSurface)
 TEST_P(PressWhileBusy, DuringAnAnalysisIsDropped)
 {
     press_during_next_action();
-    choose(test_photo("coffee.png"));
+    choose(some_photo());
     expect_studio_idle_again();
     EXPECT_TRUE(home.exported_files().isEmpty());
     EXPECT_TRUE(status().startsWith("Kuva ladattu."));

@@ -25,8 +25,8 @@
 namespace quillory {
 namespace {
 
+using testing::some_photo;
 using testing::StudioFixture;
-using testing::test_photo;
 
 // "dot_art-20261215-093000" and the like, with an optional "-2", "-3", ….
 const QString BASE = QStringLiteral(R"((dot_art|circle_art|random_walk_art)-\d{8}-\d{6}(-\d+)?)");
@@ -38,7 +38,7 @@ QString base_of(const QString& file_name)
 
 class Export : public StudioFixture {
 protected:
-    void choose_photo() { choose(test_photo("coffee.png")); }
+    void choose_photo() { choose(some_photo()); }
 };
 
 TEST_F(Export, AutoSaveWritesThreeFilesAndNamesTheJpegInTheStatus)
@@ -304,7 +304,7 @@ private:
 TEST_F(SmallDisk, FullDiskLeavesNoHalfWrittenFile)
 {
     if (!mount_home("size=48k")) GTEST_SKIP() << "this machine lets no test mount a tmpfs";
-    choose(test_photo("coffee.png"));
+    choose(some_photo());
     studio->settings().art_var.set("Random Walk Art");
     studio->settings().size_var.set("A4");  // about a megabyte of PostScript
     studio->create_art();

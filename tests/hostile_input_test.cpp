@@ -29,7 +29,6 @@
 namespace quillory {
 namespace {
 
-using testing::test_photo;
 using testing::write_file;
 
 // Images made here with libvips, from small beginnings, to be read back.
@@ -361,7 +360,7 @@ TEST(DecodeCost, CountsTheScansAndBlocksOfAProgressiveJpeg)
 
 TEST_F(MadePhotos, SixtyMegapixelJpegLoadsAtReducedSize)
 {
-    vips::VImage::new_from_file(test_photo("coffee.png").toStdString().c_str())
+    vips::VImage::new_from_file(testing::some_photo().toStdString().c_str())
         .resize(15.0)  // 9000 × 6000
         .jpegsave(path("huge.jpg").c_str(), vips::VImage::option()->set("Q", 80));
     const Photo photo = load_photo(path("huge.jpg"));

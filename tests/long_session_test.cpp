@@ -12,7 +12,7 @@
 namespace quillory {
 namespace {
 
-using testing::test_photo;
+using testing::some_photo;
 
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer holds freed memory back in quarantine, so resident memory
@@ -36,7 +36,7 @@ using LongSession = testing::StudioFixture;
 
 TEST_F(LongSession, TwoHundredDrawingsKeepMemoryFlatAndFreeOldSurfaces)
 {
-    choose(test_photo("coffee.png"));
+    choose(some_photo());
     StudioSettings& settings = studio->settings();
     settings.autosave_var.set(false);
     const auto draw = [&](int number) {

@@ -164,6 +164,9 @@ class TestPhoto : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TestPhoto, GivesAPreviewAndARepeatablePaletteOfDistinctColours)
 {
+    if (const QString missing = testing::missing_test_photos(); !missing.isEmpty()) {
+        GTEST_SKIP() << missing.toStdString();
+    }
     const std::string file = test_photo(GetParam()).toStdString();
     const Photo photo = load_photo(file);
     const QSize preview = preview_size(photo.upright_size.width(), photo.upright_size.height());

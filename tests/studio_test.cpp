@@ -9,7 +9,8 @@ namespace quillory {
 namespace {
 
 using testing::shapes_of;
-using testing::test_photo;
+using testing::some_photo;
+using testing::text_named_as_image;
 
 const QString NO_IMAGE = QStringLiteral("Valitse ensin kuva, jotta värit saadaan poimittua.");
 
@@ -26,11 +27,11 @@ TEST_F(StudioActions, CreateArtWithoutImageOnlyShowsTheError)
 
 TEST_F(StudioActions, ChoosingAPhotoSetsPaletteNameStatusAndPreview)
 {
-    choose(test_photo("coffee.png"));
+    choose(some_photo());
     ASSERT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join("; ").toStdString();
     const StudioState& state = studio->state();
-    EXPECT_EQ(state.filepath, test_photo("coffee.png"));
-    EXPECT_EQ(studio->settings().image_var.get(), "coffee.png");
+    EXPECT_EQ(state.filepath, some_photo());
+    EXPECT_EQ(studio->settings().image_var.get(), "some_photo.png");
     EXPECT_EQ(
         status(),
         QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.").arg(state.rgb_colors.size()));
@@ -41,27 +42,27 @@ TEST_F(StudioActions, ChoosingAPhotoSetsPaletteNameStatusAndPreview)
 
 TEST_F(StudioActions, CancelledOrFailedChoiceKeepsEverything)
 {
-    choose(test_photo("coffee.png"));
+    choose(some_photo());
     const Palette palette = studio->state().rgb_colors;
     const QString shown_status = status();
     const qint64 preview_key = studio->window().preview_label->pixmap().cacheKey();
 
     choose({});  // cancelled
-    choose(test_photo("SOURCES.md"));
+    choose(text_named_as_image());
 
     ASSERT_EQ(dialogs->errors_shown.size(), 1);
     EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Kuvan analysointi ei onnistunut:\n"));
     EXPECT_GT(dialogs->errors_shown[0].size(), 40);
     EXPECT_EQ(studio->state().rgb_colors, palette);
-    EXPECT_EQ(studio->state().filepath, test_photo("coffee.png"));
-    EXPECT_EQ(studio->settings().image_var.get(), "coffee.png");
+    EXPECT_EQ(studio->state().filepath, some_photo());
+    EXPECT_EQ(studio->settings().image_var.get(), "some_photo.png");
     EXPECT_EQ(status(), shown_status);
     EXPECT_EQ(studio->window().preview_label->pixmap().cacheKey(), preview_key);
 }
 
 TEST_F(StudioActions, CreateArtDrawsTheSelectedStyleOnAFreshSurface)
 {
-    choose(test_photo("coffee.png"));
+    choose(some_photo());
     studio->settings().autosave_var.set(false);
     studio->create_art();
     EXPECT_EQ(status(), "Dot Art valmis.");
@@ -74,7 +75,7 @@ TEST_F(StudioActions, CreateArtDrawsTheSelectedStyleOnAFreshSurface)
 
 TEST_F(StudioActions, EachStyleKeepsItsOwnParameter)
 {
-    choose(test_photo("coffee.png"));
+    choose(some_photo());
     StudioSettings& settings = studio->settings();
     settings.autosave_var.set(false);
     settings.dot_var.set("400");
@@ -92,7 +93,7 @@ TEST_F(StudioActions, EachStyleKeepsItsOwnParameter)
 
 TEST_F(StudioActions, RandomWalkUsesTheCompositionSize)
 {
-    choose(test_photo("coffee.png"));
+    choose(some_photo());
     StudioSettings& settings = studio->settings();
     settings.autosave_var.set(false);
     settings.art_var.set("Random Walk Art");
@@ -104,7 +105,7 @@ TEST_F(StudioActions, RandomWalkUsesTheCompositionSize)
 
 TEST_F(StudioActions, FailingGeneratorReportsInStatusAndBox)
 {
-    choose(test_photo("coffee.png"));
+    choose(some_photo());
     studio->settings().autosave_var.set(false);
     studio->create_art();
     studio->settings().dot_var.set("abc");

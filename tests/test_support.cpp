@@ -1,8 +1,11 @@
 #include "test_support.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <stdexcept>
@@ -12,6 +15,53 @@ namespace quillory::testing {
 QString test_photo(const QString& file_name)
 {
     return QDir(QStringLiteral(QUILLORY_TEST_PHOTOS)).filePath(file_name);
+}
+
+QString missing_test_photos()
+{
+    const QString folder = QStringLiteral(QUILLORY_TEST_PHOTOS);
+    if (QFileInfo(folder).isDir()) return {};
+    return "the shared test photos are not in " + folder +
+           " (set the CMake cache variable QUILLORY_TEST_PHOTOS)";
+}
+
+namespace {
+
+// A folder for the files made once per test process.
+const QTemporaryDir& made_files()
+{
+    static const QTemporaryDir folder;
+    return folder;
+}
+
+}  // namespace
+
+QString some_photo()
+{
+    static const QString path = [] {
+        QImage image(600, 400, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                image.setPixelColor(
+                    x, y,
+                    QColor::fromHsl(x * 359 / image.width(), 200, 40 + y * 180 / image.height()));
+            }
+        }
+        const QString file = made_files().filePath(QStringLiteral("some_photo.png"));
+        write_file(file, encoded(image, "PNG"));
+        return file;
+    }();
+    return path;
+}
+
+QString text_named_as_image()
+{
+    static const QString path = [] {
+        const QString file = made_files().filePath(QStringLiteral("notes.jpg"));
+        write_file(file, "Muistiinpanoja, ei kuvaa.\n");
+        return file;
+    }();
+    return path;
 }
 
 void write_file(const QString& path, const QByteArray& bytes)

@@ -15,8 +15,21 @@
 
 namespace quillory::testing {
 
-// The folder of the shared test photos, with a file name appended.
+// The folder of the shared test photos (QUILLORY_TEST_PHOTOS), with a file
+// name appended. Only tests about those real photos use it, and they skip
+// themselves when the folder is missing (see skip_without_test_photos).
 QString test_photo(const QString& file_name);
+
+// Why the shared test photos cannot be used, or an empty text when they can.
+QString missing_test_photos();
+
+// "Some photo" for tests that need one, made here: a 600 × 400 PNG whose hue
+// runs across and lightness down, so its palette is full; written once per
+// test process and kept for its whole run.
+QString some_photo();
+
+// A file with an image's name that holds text, written once per process.
+QString text_named_as_image();
 
 // Writes `bytes` to `path`, replacing it.
 void write_file(const QString& path, const QByteArray& bytes);
