@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <ostream>
 
 #include "shape_rasteriser.h"
 
@@ -42,26 +43,35 @@ QImage painted_by_qt(const Shape& shape, qreal device_pixel_ratio)
     return image;
 }
 
+// How far our rendering is from Qt's, split by what Qt's pixel is: "pure"
+// where Qt paints the background or the shape's own colour untouched (inside
+// or outside the shape), "edge" where it blends the two.
 struct Difference {
-    double mean = 0;  // per channel, over all pixels
-    int largest = 0;  // per channel
+    int largest_pure = 0;  // per channel
+    int largest_edge = 0;  // per channel
 };
 
-Difference difference(const QImage& first, const QImage& second)
+Rgb colour_of(const Shape& shape)
 {
+    return std::visit([](const auto& kind) { return kind.colour; }, shape);
+}
+
+Difference difference(const QImage& ours, const QImage& qts, Rgb shape_colour)
+{
+    const QRgb background = blank().pixel(0, 0);
+    const QRgb solid = qRgb(shape_colour.red, shape_colour.green, shape_colour.blue);
     Difference result;
-    long long sum = 0;
-    for (int y = 0; y < first.height(); ++y) {
-        for (int x = 0; x < first.width(); ++x) {
-            const QRgb a = first.pixel(x, y);
-            const QRgb b = second.pixel(x, y);
+    for (int y = 0; y < ours.height(); ++y) {
+        for (int x = 0; x < ours.width(); ++x) {
+            const QRgb a = ours.pixel(x, y);
+            const QRgb b = qts.pixel(x, y);
+            const bool pure = b == background || b == solid;
+            int& largest = pure ? result.largest_pure : result.largest_edge;
             for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
-                sum += std::abs(d);
-                result.largest = std::max(result.largest, std::abs(d));
+                largest = std::max(largest, std::abs(d));
             }
         }
     }
-    result.mean = static_cast<double>(sum) / (3.0 * first.width() * first.height());
     return result;
 }
 
@@ -71,18 +81,30 @@ struct ShapeCase {
     qreal device_pixel_ratio;
 };
 
+void PrintTo(const ShapeCase& shape_case, std::ostream* out)
+{
+    *out << shape_case.name;
+}
+
 class RasterisedShape : public ::testing::TestWithParam<ShapeCase> {};
 
-// Edges may differ by how each rasteriser spreads coverage over the one
-// antialiased pixel, never more; the shapes' insides must match exactly.
+// Where Qt paints a pixel wholly inside or outside the shape, ours must too,
+// give or take the faint coverage one rasteriser finds and the other rounds
+// away (PURE_TOLERANCE, under 10 % of full colour); a shape shifted, fattened or
+// widened by half a pixel is far beyond it. Edge pixels may differ by how each
+// spreads coverage over the one antialiased pixel (EDGE_TOLERANCE).
+constexpr int PURE_TOLERANCE = 24;
+constexpr int EDGE_TOLERANCE = 140;
+
 TEST_P(RasterisedShape, MatchesQtsAntialiasedRenderingUpToEdgePixels)
 {
     QImage ours = blank(GetParam().device_pixel_ratio);
     ShapeRasteriser(ours, WIDTH, HEIGHT).draw(GetParam().shape);
     const Difference found =
-        difference(ours, painted_by_qt(GetParam().shape, GetParam().device_pixel_ratio));
-    EXPECT_LT(found.mean, 1.0);
-    EXPECT_LE(found.largest, 140);
+        difference(ours, painted_by_qt(GetParam().shape, GetParam().device_pixel_ratio),
+                   colour_of(GetParam().shape));
+    EXPECT_LE(found.largest_pure, PURE_TOLERANCE);
+    EXPECT_LE(found.largest_edge, EDGE_TOLERANCE);
 }
 
 INSTANTIATE_TEST_SUITE_P(
