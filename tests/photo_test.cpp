@@ -6,6 +6,8 @@
 
 #include <vips/vips8>
 
+#include <functional>
+#include <ostream>
 #include <tuple>
 
 #include <sys/stat.h>
@@ -117,27 +119,66 @@ TEST_P(WithoutEndMarker, LoadsAllTheSame)
 INSTANTIATE_TEST_SUITE_P(BaselineOrProgressive, WithoutEndMarker,
                          ::testing::Combine(::testing::Bool(), ::testing::Values(1, 2)));
 
+QByteArray some_jpeg()
+{
+    return encoded(split_image(Qt::red, Qt::blue), "JPG");
+}
+
+QByteArray some_png()
+{
+    return encoded(split_image(Qt::red, Qt::blue), "PNG");
+}
+
+// A file that cannot be used, made at `path` by `make`.
 struct BadFile {
     const char* name;
+    std::function<void(const QString& path)> make;
     const char* reason;  // a word the description must contain
+};
+
+void PrintTo(const BadFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
+
+const BadFile BAD_FILES[] = {
+    {"missing.jpg", [](const QString&) {}, "ei löydy"},
+    {"empty.jpg", [](const QString& path) { write_file(path, {}); }, "tyhjä"},
+    {"text.jpg", [](const QString& path) { write_file(path, "these are no pixels\n"); },
+     "JPEG- tai PNG"},
+    {"picture.gif",
+     [](const QString& path) {
+         write_file(path,
+                    QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs="));
+     },
+     "JPEG- tai PNG"},
+    {"folder.png", [](const QString& path) { QDir().mkdir(path); }, "kansio"},
+    // A named pipe would block an open until someone writes into it.
+    {"pipe.jpg", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); },
+     "nimetty putki"},
+    {"device.png", [](const QString& path) { QFile::link("/dev/zero", path); }, "laitetiedosto"},
+    {"cut.jpg",
+     [](const QString& path) {
+         const QByteArray jpeg = some_jpeg();
+         write_file(path, jpeg.left(jpeg.size() / 2));
+     },
+     "vajaa"},
+    {"cut.png",
+     [](const QString& path) {
+         const QByteArray png = some_png();
+         write_file(path, png.left(png.size() / 2));
+     },
+     "vajaa"},
+    {"claims_more.jpg",
+     [](const QString& path) { write_file(path, claiming_larger_size(some_jpeg(), 14142)); },
+     "vajaa"},
 };
 
 class UnusableFile : public PhotoFiles, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(UnusableFile, FailsWithADescription)
 {
-    const QByteArray jpeg = encoded(split_image(Qt::red, Qt::blue), "JPG");
-    const QByteArray png = encoded(split_image(Qt::red, Qt::blue), "PNG");
-    save("empty.jpg", {});
-    save("text.jpg", "these are not the pixels you are looking for\n");
-    save("cut.jpg", jpeg.left(jpeg.size() / 2));
-    save("cut.png", png.left(png.size() / 2));
-    QDir(path({})).mkdir("folder.png");
-    save("picture.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACwAAAAAAQABAAACAkQBADs="));
-    ::mkfifo(QFile::encodeName(path("pipe.jpg")).constData(), 0600);  // would block an open
-    QFile::link("/dev/zero", path("device.png"));
-    save("claims_more.jpg", claiming_larger_size(jpeg, 14142));
-
+    GetParam().make(path(GetParam().name));
     try {
         (void)load_photo(path(GetParam().name).toStdString());
         FAIL() << "loaded " << GetParam().name;
@@ -147,18 +188,11 @@ TEST_P(UnusableFile, FailsWithADescription)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, UnusableFile,
-    ::testing::Values(BadFile{"missing.jpg", "ei löydy"}, BadFile{"empty.jpg", "tyhjä"},
-                      BadFile{"text.jpg", "JPEG- tai PNG"}, BadFile{"picture.gif", "JPEG- tai PNG"},
-                      BadFile{"folder.png", "kansio"}, BadFile{"pipe.jpg", "nimetty putki"},
-                      BadFile{"device.png", "laitetiedosto"}, BadFile{"cut.jpg", "vajaa"},
-                      BadFile{"cut.png", "vajaa"}, BadFile{"claims_more.jpg", "vajaa"}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        name[name.find('.')] = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Files, UnusableFile, ::testing::ValuesIn(BAD_FILES), [](const auto& info) {
+    std::string name = info.param.name;
+    name[name.find('.')] = '_';
+    return name;
+});
 
 class TestPhoto : public ::testing::TestWithParam<const char*> {};
 

@@ -13,6 +13,7 @@
 #include "app_constants.h"
 #include "art_styles.h"
 #include "bindings.h"
+#include "photo.h"
 #include "qt_text.h"
 #include "studio_look.h"
 #include "studio_state.h"
@@ -24,9 +25,8 @@ constexpr int OUTER_SPACING = 24;
 constexpr int WRAP_WIDTH = 300;
 constexpr int SIDEBAR_PADDING = 24;
 constexpr int PREVIEW_PADDING = 12;
-// Room for the 290-pixel preview in its frame, so that showing it never
-// widens the sidebar.
-constexpr int SIDEBAR_CONTENT_WIDTH = 290 + 2 * PREVIEW_PADDING;
+// Room for the preview in its frame, so that showing it never widens the sidebar.
+constexpr int SIDEBAR_CONTENT_WIDTH = PREVIEW_WIDTH + 2 * PREVIEW_PADDING;
 
 QVBoxLayout* column_in(QWidget* parent, int margin = 0)
 {
