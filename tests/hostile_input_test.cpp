@@ -77,34 +77,78 @@ TEST_F(MadePhotos, PathWithSpacesAndNonAsciiLettersWorks)
     EXPECT_EQ(palette_of(file).size(), 3u);
 }
 
-TEST_F(MadePhotos, EveryKindOfJpegAndPngGivesItsColours)
-{
-    const vips::VImage image = stripes(300, 60);
-    image.jpegsave(path("progressive.jpg").c_str(),
-                   vips::VImage::option()->set("interlace", true)->set("Q", 95));
-    image.colourspace(VIPS_INTERPRETATION_B_W).jpegsave(path("grey.jpg").c_str());
-    image.icc_export(vips::VImage::option()->set("output_profile", "cmyk"))
-        .jpegsave(path("cmyk.jpg").c_str());
-    (image.cast(VIPS_FORMAT_USHORT) * 257)
-        .cast(VIPS_FORMAT_USHORT)
-        .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16))
-        .pngsave(path("sixteen.png").c_str(), vips::VImage::option()->set("bitdepth", 16));
-    image.pngsave(path("interlaced.png").c_str(), vips::VImage::option()->set("interlace", true));
+// One kind of JPEG or PNG: how the stripes are saved as it, and what their
+// palette must then hold.
+struct PhotoKind {
+    const char* name;
+    std::function<void(const vips::VImage& stripes, const char* path)> save;
+    std::function<void(const Palette& palette)> check;
+};
 
-    const Palette progressive = palette_of(path("progressive.jpg"));
-    EXPECT_TRUE(std::ranges::any_of(progressive, [](Rgb c) { return near(c, {220, 30, 40}, 8); }));
-    const Palette greys = palette_of(path("grey.jpg"));
-    EXPECT_FALSE(greys.empty());
-    for (const Rgb& grey : greys) {
-        EXPECT_TRUE(grey.red == grey.green && grey.green == grey.blue);
-    }
-    const Palette cmyk = palette_of(path("cmyk.jpg"));
-    EXPECT_TRUE(std::ranges::any_of(cmyk, [](Rgb c) { return near(c, {220, 30, 40}, 40); }));
-    EXPECT_EQ(palette_of(path("interlaced.png")).size(), 3u);
-    const Palette sixteen = palette_of(path("sixteen.png"));
-    EXPECT_EQ(sixteen.size(), 3u);
-    EXPECT_TRUE(std::ranges::any_of(sixteen, [](Rgb c) { return near(c, {30, 180, 60}, 1); }));
+void PrintTo(const PhotoKind& kind, std::ostream* out)
+{
+    *out << kind.name;
 }
+
+bool holds(const Palette& palette, Rgb colour, int tolerance)
+{
+    return std::ranges::any_of(palette, [&](Rgb found) { return near(found, colour, tolerance); });
+}
+
+const PhotoKind PHOTO_KINDS[] = {
+    {"ProgressiveJpeg",
+     [](const vips::VImage& image, const char* path) {
+         image.jpegsave(path, vips::VImage::option()->set("interlace", true)->set("Q", 95));
+     },
+     [](const Palette& palette) {
+         EXPECT_TRUE(holds(palette, {220, 30, 40}, 8));
+     }},
+    {"GreyJpeg",
+     [](const vips::VImage& image, const char* path) {
+         image.colourspace(VIPS_INTERPRETATION_B_W).jpegsave(path);
+     },
+     [](const Palette& palette) {
+         EXPECT_FALSE(palette.empty());
+         for (const Rgb& grey : palette) {
+             EXPECT_TRUE(grey.red == grey.green && grey.green == grey.blue);
+         }
+     }},
+    {"CmykJpeg",
+     [](const vips::VImage& image, const char* path) {
+         image.icc_export(vips::VImage::option()->set("output_profile", "cmyk")).jpegsave(path);
+     },
+     [](const Palette& palette) {
+         EXPECT_TRUE(holds(palette, {220, 30, 40}, 40));
+     }},
+    {"SixteenBitPng",
+     [](const vips::VImage& image, const char* path) {
+         (image.cast(VIPS_FORMAT_USHORT) * 257)
+             .cast(VIPS_FORMAT_USHORT)
+             .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_RGB16))
+             .pngsave(path, vips::VImage::option()->set("bitdepth", 16));
+     },
+     [](const Palette& palette) {
+         EXPECT_EQ(palette.size(), 3u);
+         EXPECT_TRUE(holds(palette, {30, 180, 60}, 1));
+     }},
+    {"InterlacedPng",
+     [](const vips::VImage& image, const char* path) {
+         image.pngsave(path, vips::VImage::option()->set("interlace", true));
+     },
+     [](const Palette& palette) { EXPECT_EQ(palette.size(), 3u); }},
+};
+
+class EveryKindOfPhoto : public MadePhotos, public ::testing::WithParamInterface<PhotoKind> {};
+
+TEST_P(EveryKindOfPhoto, GivesItsColours)
+{
+    const std::string file = path("stripes");
+    GetParam().save(stripes(300, 60), file.c_str());
+    GetParam().check(palette_of(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(JpegAndPng, EveryKindOfPhoto, ::testing::ValuesIn(PHOTO_KINDS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MadePhotos, IndexedPngWithTransparencyLosesItsHiddenColour)
 {
