@@ -2,6 +2,10 @@
 
 #include <QLabel>
 
+#include <ostream>
+#include <string>
+
+#include "art_styles.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
 
@@ -60,7 +64,7 @@ TEST_F(StudioActions, CancelledOrFailedChoiceKeepsEverything)
     EXPECT_EQ(studio->window().preview_label->pixmap().cacheKey(), preview_key);
 }
 
-TEST_F(StudioActions, CreateArtDrawsTheSelectedStyleOnAFreshSurface)
+TEST_F(StudioActions, EachDrawingStartsFromAnEmptySurface)
 {
     choose(some_photo());
     studio->settings().autosave_var.set(false);
@@ -87,21 +91,55 @@ TEST_F(StudioActions, EachStyleKeepsItsOwnParameter)
 
     settings.art_var.set("Circle Art");
     studio->create_art();
-    EXPECT_EQ(status(), "Circle Art valmis.");
     EXPECT_EQ(shapes_of<CircleShape>(drawing()).size(), 90u);
 }
 
-TEST_F(StudioActions, RandomWalkUsesTheCompositionSize)
+// A style, its parameter, and how many shapes of its kind "Luo Art" draws.
+struct StyleCase {
+    const char* style;
+    const char* parameter;
+    std::size_t (*count)(const DisplayList& drawing);
+    std::size_t shapes;
+};
+
+template <typename ShapeKind>
+std::size_t count_of(const DisplayList& drawing)
+{
+    return shapes_of<ShapeKind>(drawing).size();
+}
+
+void PrintTo(const StyleCase& style_case, std::ostream* out)
+{
+    *out << style_case.style << ' ' << style_case.parameter;
+}
+
+class StyleDrawing : public testing::StudioFixture,
+                     public ::testing::WithParamInterface<StyleCase> {};
+
+TEST_P(StyleDrawing, DrawsTheStyleWithItsParameter)
 {
     choose(some_photo());
     StudioSettings& settings = studio->settings();
     settings.autosave_var.set(false);
-    settings.art_var.set("Random Walk Art");
-    settings.size_var.set("A4");
+    settings.art_var.set(GetParam().style);
+    settings.parameter_var(art_style_for(GetParam().style)).set(GetParam().parameter);
     studio->create_art();
-    EXPECT_EQ(status(), "Random Walk Art valmis.");
-    EXPECT_EQ(shapes_of<LineShape>(drawing()).size(), 42u * 900u);
+    EXPECT_EQ(status(), QString(GetParam().style) + " valmis.");
+    EXPECT_EQ(GetParam().count(drawing()), GetParam().shapes);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, StyleDrawing,
+    ::testing::Values(StyleCase{"Dot Art", "100", count_of<DotShape>, 100},
+                      StyleCase{"Dot Art", "400", count_of<DotShape>, 400},
+                      StyleCase{"Circle Art", "5", count_of<CircleShape>, 90},
+                      StyleCase{"Circle Art", "14", count_of<CircleShape>, 14 * 18},
+                      StyleCase{"Random Walk Art", "A4", count_of<LineShape>, 42 * 900}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.style) + "_" + info.param.parameter;
+        std::erase(name, ' ');
+        return name;
+    });
 
 TEST_F(StudioActions, FailingGeneratorReportsInStatusAndBox)
 {
