@@ -197,8 +197,8 @@ STYLES = [  # name, index in the style list, parameter now, index of another val
 ]
 
 
-def scenario(driver, session, photo):
-    steps = []
+def scenario(driver, session, photo, steps):
+    """Runs the steps in order, appending the name of each that passed to steps."""
 
     def step(name, action):
         action()
@@ -301,25 +301,25 @@ def scenario(driver, session, photo):
     step("Tallenna Uudelleen saves what the screen shows", save_again)
     step("a non-image .jpg is refused and the palette stays", not_an_image)
     step("Sulje ends the program with status 0", close)
-    return len(steps)
 
 
 def main():
     binary, photo = sys.argv[1], os.path.abspath(sys.argv[2])
     session = Session()
-    passed, failed = 0, 0
+    steps, failed = [], 0
     try:
         os.environ.update(session.driver_environment())
         app = session.start_app(binary)
         driver = Driver(session, app)
         try:
-            passed = scenario(driver, session, photo)
-        except Failure as failure:
+            scenario(driver, session, photo, steps)
+        except Exception as failure:  # a Failure, or the bus or a tool giving up
             failed = 1
-            print(f"not ok - {failure}", flush=True)
+            print(f"not ok - {failure!r}" if not isinstance(failure, Failure)
+                  else f"not ok - {failure}", flush=True)
     finally:
         session.stop()
-    print(f"{passed} passed, {failed} failed")
+    print(f"{len(steps)} passed, {failed} failed")
     return 0 if failed == 0 else 1
 
 
