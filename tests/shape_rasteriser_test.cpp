@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "shape_rasteriser.h"
+#include "test_support.h"
 
 namespace quillory {
 namespace {
@@ -67,9 +68,7 @@ Difference difference(const QImage& ours, const QImage& qts, Rgb shape_colour)
             const QRgb b = qts.pixel(x, y);
             const bool pure = b == background || b == solid;
             int& largest = pure ? result.largest_pure : result.largest_edge;
-            for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b)}) {
-                largest = std::max(largest, std::abs(d));
-            }
+            for (const int d : testing::channel_differences(a, b)) largest = std::max(largest, d);
         }
     }
     return result;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace quillory::testing {
@@ -70,6 +71,26 @@ void write_file(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         throw std::runtime_error("cannot write test file " + path.toStdString());
     }
+}
+
+std::array<int, 3> channel_differences(QRgb first, QRgb second)
+{
+    return {std::abs(qRed(first) - qRed(second)), std::abs(qGreen(first) - qGreen(second)),
+            std::abs(qBlue(first) - qBlue(second))};
+}
+
+double mean_channel_difference(const QImage& first, const QImage& second)
+{
+    long long sum = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            for (const int difference :
+                 channel_differences(first.pixel(x, y), second.pixel(x, y))) {
+                sum += difference;
+            }
+        }
+    }
+    return static_cast<double>(sum) / (3.0 * first.width() * first.height());
 }
 
 QByteArray encoded(const QImage& image, const char* format)

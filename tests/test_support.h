@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ QString text_named_as_image();
 
 // Writes `bytes` to `path`, replacing it.
 void write_file(const QString& path, const QByteArray& bytes);
+
+// How far two pixels' colours are apart, channel by channel (red, green, blue).
+std::array<int, 3> channel_differences(QRgb first, QRgb second);
+
+// The mean of channel_differences over every pixel of two images of one size.
+double mean_channel_difference(const QImage& first, const QImage& second);
 
 // `image` encoded as "PNG" or "JPG".
 QByteArray encoded(const QImage& image, const char* format);
