@@ -51,17 +51,17 @@ void post_mouse_click(QPushButton* button)
 }
 
 const QueuedPress QUEUED_PRESSES[] = {
-    {"MouseClick", [](Studio& studio) { post_mouse_click(studio.window().create_button); }},
+    {"MouseClick", [](Studio& studio) { post_mouse_click(studio.window().create_button()); }},
     // What the accessibility bus asks of a button: an animated click 100 ms later.
     {"AccessibilityPress",
      [](Studio& studio) {
-         QPushButton* button = studio.window().create_button;
+         QPushButton* button = studio.window().create_button();
          QMetaObject::invokeMethod(
              button, [button] { button->animateClick(); }, Qt::QueuedConnection);
      }},
     {"QueuedClick",
      [](Studio& studio) {
-         QMetaObject::invokeMethod(studio.window().create_button, "click", Qt::QueuedConnection);
+         QMetaObject::invokeMethod(studio.window().create_button(), "click", Qt::QueuedConnection);
      }},
     {"QueuedAction",
      [](Studio& studio) {
@@ -87,7 +87,7 @@ protected:
             studio.get(),
             [this] {
                 busy_when_delivered = studio->busy().active();
-                button_enabled_when_delivered = studio->window().create_button->isEnabled();
+                button_enabled_when_delivered = studio->window().create_button()->isEnabled();
             },
             Qt::QueuedConnection);
     }
@@ -99,8 +99,8 @@ protected:
         EXPECT_TRUE(busy_when_delivered);
         EXPECT_FALSE(button_enabled_when_delivered);
         EXPECT_FALSE(studio->busy().active());
-        EXPECT_TRUE(studio->window().create_button->isEnabled());
-        EXPECT_TRUE(studio->window().style_choice->isEnabled());
+        EXPECT_TRUE(studio->window().create_button()->isEnabled());
+        EXPECT_TRUE(studio->window().style_choice()->isEnabled());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(dialogs->errors_shown.isEmpty())
             << dialogs->errors_shown.join('\n').toStdString();

@@ -39,7 +39,7 @@ TEST_F(StudioActions, ChoosingAPhotoSetsPaletteNameStatusAndPreview)
     EXPECT_EQ(
         status(),
         QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.").arg(state.rgb_colors.size()));
-    const QLabel* preview = studio->window().preview_label;
+    const QLabel* preview = studio->window().preview_label();
     EXPECT_TRUE(preview->text().isEmpty());
     EXPECT_EQ(preview->pixmap().size(), QSize(290, 193));
 }
@@ -49,7 +49,7 @@ TEST_F(StudioActions, CancelledOrFailedChoiceKeepsEverything)
     choose(some_photo());
     const Palette palette = studio->state().rgb_colors;
     const QString shown_status = status();
-    const qint64 preview_key = studio->window().preview_label->pixmap().cacheKey();
+    const qint64 preview_key = studio->window().preview_label()->pixmap().cacheKey();
 
     choose({});  // cancelled
     choose(text_named_as_image());
@@ -61,7 +61,7 @@ TEST_F(StudioActions, CancelledOrFailedChoiceKeepsEverything)
     EXPECT_EQ(studio->state().filepath, some_photo());
     EXPECT_EQ(studio->settings().image_var.get(), "some_photo.png");
     EXPECT_EQ(status(), shown_status);
-    EXPECT_EQ(studio->window().preview_label->pixmap().cacheKey(), preview_key);
+    EXPECT_EQ(studio->window().preview_label()->pixmap().cacheKey(), preview_key);
 }
 
 TEST_F(StudioActions, EachDrawingStartsFromAnEmptySurface)

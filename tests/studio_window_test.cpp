@@ -38,20 +38,20 @@ void collect_texts(const QLayout* layout, QStringList& texts)
 QStringList sidebar_texts(StudioWindow& window)
 {
     QStringList texts;
-    collect_texts(window.choose_button->parentWidget()->layout(), texts);
+    collect_texts(window.choose_button()->parentWidget()->layout(), texts);
     return texts;
 }
 
 QStringList panel_texts(StudioWindow& window)
 {
     QStringList texts;
-    collect_texts(window.parameter_row->layout(), texts);
+    collect_texts(window.parameter_row()->layout(), texts);
     return texts;
 }
 
 QComboBox* panel_choice(StudioWindow& window)
 {
-    return window.parameter_row->findChild<QComboBox*>();
+    return window.parameter_row()->findChild<QComboBox*>();
 }
 
 // The colour a widget paints a few pixels inside its top-left corner.
@@ -83,7 +83,7 @@ TEST_F(StudioWindowLook, SidebarShowsItsTextsInOrder)
                            "Sulje", "Lataa kuva ja valitse taidetyyli."}));
     EXPECT_EQ(studio->window().windowTitle(), "Quillory");
     EXPECT_FALSE(studio->window().windowIcon().pixmap(64).isNull());
-    const auto* choice = studio->window().style_choice;
+    const auto* choice = studio->window().style_choice();
     ASSERT_EQ(choice->count(), 3);
     EXPECT_EQ(choice->itemText(1), "Random Walk Art");
     EXPECT_EQ(choice->itemText(2), "Circle Art");
@@ -93,14 +93,14 @@ TEST_F(StudioWindowLook, ButtonsAndStatusCardWearTheirStyles)
 {
     StudioWindow& window = studio->window();
     window.show();
-    EXPECT_EQ(window.create_button->property("studioStyle").toString(), "Art.TButton");
-    EXPECT_EQ(painted_colour(window.create_button), QColor("#f97316"));
-    EXPECT_EQ(active_colour(window.create_button), QColor("#ea580c"));
-    EXPECT_EQ(window.close_button->property("studioStyle").toString(), "Secondary.TButton");
-    EXPECT_EQ(painted_colour(window.close_button), QColor("#dbe4f0"));
-    EXPECT_EQ(active_colour(window.close_button), QColor("#c4d2e3"));
-    EXPECT_EQ(painted_colour(window.status_label->parentWidget()), QColor("#0b1220"));
-    EXPECT_EQ(painted_colour(window.canvas_host), QColor("#e2e8f0"));
+    EXPECT_EQ(window.create_button()->property("studioStyle").toString(), "Art.TButton");
+    EXPECT_EQ(painted_colour(window.create_button()), QColor("#f97316"));
+    EXPECT_EQ(active_colour(window.create_button()), QColor("#ea580c"));
+    EXPECT_EQ(window.close_button()->property("studioStyle").toString(), "Secondary.TButton");
+    EXPECT_EQ(painted_colour(window.close_button()), QColor("#dbe4f0"));
+    EXPECT_EQ(active_colour(window.close_button()), QColor("#c4d2e3"));
+    EXPECT_EQ(painted_colour(window.status_label()->parentWidget()), QColor("#0b1220"));
+    EXPECT_EQ(painted_colour(window.canvas_host()), QColor("#e2e8f0"));
 }
 
 TEST_F(StudioWindowLook, SidebarKeepsItsWidthWhileTheCanvasGrows)
@@ -110,11 +110,11 @@ TEST_F(StudioWindowLook, SidebarKeepsItsWidthWhileTheCanvasGrows)
     window.show();
     window.resize(1320, 860);
     QCoreApplication::processEvents();
-    const int sidebar = window.choose_button->width();
+    const int sidebar = window.choose_button()->width();
     const int canvas = studio->state().turtle_canvas->width();
     window.resize(1800, 1000);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.choose_button->width(), sidebar);
+    EXPECT_EQ(window.choose_button()->width(), sidebar);
     EXPECT_EQ(studio->state().turtle_canvas->width(), canvas + 480);
 }
 
@@ -122,11 +122,11 @@ TEST_F(StudioWindowLook, LongStatusWrapsInsteadOfWideningTheSidebar)
 {
     StudioWindow& window = studio->window();
     window.show();
-    const int sidebar = window.choose_button->width();
+    const int sidebar = window.choose_button()->width();
     studio->settings().status_var.set(QString("Piirtäminen epäonnistui. ").repeated(12));
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.choose_button->width(), sidebar);
-    EXPECT_LE(window.status_label->width(), 320);
+    EXPECT_EQ(window.choose_button()->width(), sidebar);
+    EXPECT_LE(window.status_label()->width(), 320);
 }
 
 using SettingsPanelTest = testing::StudioFixture;
@@ -158,10 +158,10 @@ TEST_F(SettingsPanelTest, ChoosingTheSameStyleAgainRebuildsThePanel)
 {
     StudioWindow& window = studio->window();
     const QPointer<QComboBox> before = panel_choice(window);
-    Q_EMIT window.style_choice->textActivated("Dot Art");
+    Q_EMIT window.style_choice()->textActivated("Dot Art");
     EXPECT_TRUE(before.isNull());  // the old choice was destroyed, not kept
     EXPECT_EQ(panel_texts(window), QStringList({"Asetukset", "Pisteiden määrä", "100"}));
-    EXPECT_EQ(window.parameter_row->findChildren<QWidget*>().size(), 3);
+    EXPECT_EQ(window.parameter_row()->findChildren<QWidget*>().size(), 3);
 }
 
 }  // namespace

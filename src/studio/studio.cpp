@@ -24,17 +24,17 @@ Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
     : window_(std::make_unique<StudioWindow>(settings_)),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtUserDialogs>(window_.get())),
       palette_source_(std::make_unique<PaletteSource>(state_, settings_, busy_, *dialogs_,
-                                                      window_->preview_label)),
+                                                      window_->preview_label())),
       canvas_export_(
           std::make_unique<CanvasExport>(state_, settings_, busy_, *dialogs_, std::move(writer))),
-      settings_panel_(std::make_unique<SettingsPanel>(window_->parameter_row, settings_))
+      settings_panel_(std::make_unique<SettingsPanel>(window_->parameter_row(), settings_))
 {
     settings_panel_->update_parameter_controls();
     connect(&settings_.art_var, &ObservableText::written, this,
             [this] { settings_panel_->update_parameter_controls(); });
     create_turtle_surface();
-    busy_.guard({window_->choose_button, window_->style_choice, window_->parameter_row,
-                 window_->autosave_check, window_->create_button, window_->save_button});
+    busy_.guard({window_->choose_button(), window_->style_choice(), window_->parameter_row(),
+                 window_->autosave_check(), window_->create_button(), window_->save_button()});
     connect_actions();
 }
 
@@ -42,12 +42,12 @@ Studio::~Studio() = default;
 
 void Studio::connect_actions()
 {
-    connect(window_->choose_button, &QPushButton::clicked, this,
+    connect(window_->choose_button(), &QPushButton::clicked, this,
             [this] { palette_source_->choose_image(); });
-    connect(window_->create_button, &QPushButton::clicked, this, &Studio::create_art);
-    connect(window_->save_button, &QPushButton::clicked, this,
+    connect(window_->create_button(), &QPushButton::clicked, this, &Studio::create_art);
+    connect(window_->save_button(), &QPushButton::clicked, this,
             [this] { canvas_export_->save_current_art(); });
-    connect(window_->close_button, &QPushButton::clicked, this, &Studio::quit_app);
+    connect(window_->close_button(), &QPushButton::clicked, this, &Studio::quit_app);
 }
 
 void Studio::show()
@@ -58,8 +58,8 @@ void Studio::show()
 void Studio::create_turtle_surface()
 {
     delete state_.turtle_canvas;
-    auto* canvas = new TurtleCanvas(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG, window_->canvas_host);
-    window_->canvas_host->layout()->addWidget(canvas);
+    auto* canvas = new TurtleCanvas(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG, window_->canvas_host());
+    window_->canvas_host()->layout()->addWidget(canvas);
     canvas->show();
     state_.turtle_canvas = canvas;
     TurtleScreen& screen = canvas->screen();

@@ -117,32 +117,32 @@ QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
                             sidebar),
                6, 20, Qt::AlignLeft);
 
-    choose_button = styled<QPushButton>("Art.TButton", QStringLiteral("Valitse kuva"), sidebar);
-    column->addWidget(choose_button);
+    choose_button_ = styled<QPushButton>("Art.TButton", QStringLiteral("Valitse kuva"), sidebar);
+    column->addWidget(choose_button_);
 
-    image_label = sidebar_text(QString(), sidebar);
-    bind_label(image_label, settings.image_var);
-    add_spaced(column, image_label, 10, 16, Qt::AlignLeft);
+    image_label_ = sidebar_text(QString(), sidebar);
+    bind_label(image_label_, settings.image_var);
+    add_spaced(column, image_label_, 10, 16, Qt::AlignLeft);
 
     add_spaced(column, build_preview_shell(), 0, 18);
 
     column->addWidget(styled<QLabel>("SidebarText.TLabel", QStringLiteral("Taidetyyli"), sidebar),
                       0, Qt::AlignLeft);
-    style_choice = styled<QComboBox>("Studio.TCombobox", sidebar);
+    style_choice_ = styled<QComboBox>("Studio.TCombobox", sidebar);
     for (const ArtStyle& style : art_styles()) {
-        style_choice->addItem(to_qstring(style.name));
+        style_choice_->addItem(to_qstring(style.name));
     }
-    bind_choice(style_choice, settings.art_var);
-    add_spaced(column, style_choice, 6, 18);
+    bind_choice(style_choice_, settings.art_var);
+    add_spaced(column, style_choice_, 6, 18);
 
-    parameter_row = styled<QFrame>("Sidebar.TFrame", sidebar);
-    column_in(parameter_row);
-    add_spaced(column, parameter_row, 0, 18);
+    parameter_row_ = styled<QFrame>("Sidebar.TFrame", sidebar);
+    column_in(parameter_row_);
+    add_spaced(column, parameter_row_, 0, 18);
 
-    autosave_check = styled<QCheckBox>(
+    autosave_check_ = styled<QCheckBox>(
         "Studio.TCheckbutton", QStringLiteral("Tallenna valmis art automaattisesti"), sidebar);
-    bind_check(autosave_check, settings.autosave_var);
-    add_spaced(column, autosave_check, 0, 18, Qt::AlignLeft);
+    bind_check(autosave_check_, settings.autosave_var);
+    add_spaced(column, autosave_check_, 0, 18, Qt::AlignLeft);
 
     column->addWidget(build_button_row());
     add_spaced(column, build_status_card(settings), 20, 0);
@@ -155,15 +155,15 @@ QWidget* StudioWindow::build_preview_shell()
 {
     auto* preview_shell = named<QFrame>("preview_shell", this);
     QVBoxLayout* column = column_in(preview_shell, PREVIEW_PADDING);
-    preview_label =
+    preview_label_ =
         named<QLabel>("preview_label", QStringLiteral("Kuvan esikatselu"), preview_shell);
-    preview_label->setAlignment(Qt::AlignCenter);
+    preview_label_->setAlignment(Qt::AlignCenter);
     // Room for 32 characters by 12 lines of its own text until a preview shows.
     const QFontMetrics metrics(QFont(studio_font_family(), 11, QFont::Bold));
-    preview_label->setMinimumHeight(metrics.lineSpacing() * 12);
-    preview_label->setMinimumWidth(std::min(metrics.horizontalAdvance(QLatin1Char('0')) * 32,
-                                            SIDEBAR_CONTENT_WIDTH - 2 * PREVIEW_PADDING));
-    column->addWidget(preview_label, 1);
+    preview_label_->setMinimumHeight(metrics.lineSpacing() * 12);
+    preview_label_->setMinimumWidth(std::min(metrics.horizontalAdvance(QLatin1Char('0')) * 32,
+                                             SIDEBAR_CONTENT_WIDTH - 2 * PREVIEW_PADDING));
+    column->addWidget(preview_label_, 1);
     return preview_shell;
 }
 
@@ -171,13 +171,13 @@ QWidget* StudioWindow::build_button_row()
 {
     auto* button_row = styled<QFrame>("Sidebar.TFrame", this);
     QVBoxLayout* column = column_in(button_row);
-    create_button = styled<QPushButton>("Art.TButton", QStringLiteral("Luo Art"), button_row);
-    save_button =
+    create_button_ = styled<QPushButton>("Art.TButton", QStringLiteral("Luo Art"), button_row);
+    save_button_ =
         styled<QPushButton>("Secondary.TButton", QStringLiteral("Tallenna Uudelleen"), button_row);
-    close_button = styled<QPushButton>("Secondary.TButton", QStringLiteral("Sulje"), button_row);
-    column->addWidget(create_button);
-    add_spaced(column, save_button, 10, 0);
-    add_spaced(column, close_button, 10, 0);
+    close_button_ = styled<QPushButton>("Secondary.TButton", QStringLiteral("Sulje"), button_row);
+    column->addWidget(create_button_);
+    add_spaced(column, save_button_, 10, 0);
+    add_spaced(column, close_button_, 10, 0);
     return button_row;
 }
 
@@ -185,11 +185,11 @@ QWidget* StudioWindow::build_status_card(StudioSettings& settings)
 {
     auto* status_card = named<QFrame>("status_card", this);
     QVBoxLayout* column = column_in(status_card);
-    status_label = named<QLabel>("status_label", status_card);
-    status_label->setWordWrap(true);
-    status_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    bind_label(status_label, settings.status_var);
-    column->addWidget(status_label);
+    status_label_ = named<QLabel>("status_label", status_card);
+    status_label_->setWordWrap(true);
+    status_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    bind_label(status_label_, settings.status_var);
+    column->addWidget(status_label_);
     return status_card;
 }
 
@@ -211,12 +211,12 @@ QWidget* StudioWindow::build_canvas_card()
                4, 0, Qt::AlignLeft);
     column->addWidget(header);
 
-    canvas_host = named<QFrame>("canvas_host", canvas_card);
+    canvas_host_ = named<QFrame>("canvas_host", canvas_card);
     // Each drawing surface keeps 24 pixels from the host's edges.
-    column_in(canvas_host, OUTER_SPACING);
+    column_in(canvas_host_, OUTER_SPACING);
     auto* host_spacing = new QVBoxLayout;
     host_spacing->setContentsMargins(OUTER_SPACING, OUTER_SPACING, OUTER_SPACING, OUTER_SPACING);
-    host_spacing->addWidget(canvas_host);
+    host_spacing->addWidget(canvas_host_);
     column->addLayout(host_spacing, 1);
     return canvas_card;
 }
