@@ -186,6 +186,8 @@ QWidget* StudioWindow::build_status_card(StudioSettings& settings)
     auto* status_card = named<QFrame>("status_card", this);
     QVBoxLayout* column = column_in(status_card);
     status_label_ = named<QLabel>("status_label", status_card);
+    // Read out with the status, and how tools find the status line.
+    status_label_->setAccessibleDescription(QStringLiteral("Tila"));
     status_label_->setWordWrap(true);
     status_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     bind_label(status_label_, settings.status_var);

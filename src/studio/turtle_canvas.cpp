@@ -20,6 +20,7 @@ TurtleCanvas::TurtleCanvas(int frame_width, int frame_height, Rgb background, QW
                                              devicePixelRatioF()))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Piirtopinta"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMinimumSize(1, 1);
     screen_->set_update_listener([this](const QRect& changed) { present(changed); });

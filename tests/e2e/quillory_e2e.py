@@ -98,9 +98,14 @@ class Driver:
         return text
 
     def status(self):
-        # The status card is the last label of the sidebar.
-        sidebar = self.find("check box", "Tallenna valmis art automaattisesti").parent
-        return [node.name for node in self.nodes(sidebar) if node.getRoleName() == "label"][-1]
+        """The status line: the label described as "Tila"."""
+        for node in self.nodes():
+            try:
+                if node.getRoleName() == "label" and node.description == "Tila":
+                    return node.name
+            except Exception:
+                continue
+        raise Failure("no status line (a label described as 'Tila')")
 
     def wait_for_status(self, pattern, timeout=30.0):
         return wait_until(lambda: re.fullmatch(pattern, self.status()), timeout,
@@ -115,9 +120,8 @@ class Driver:
         return extents.x, extents.y, extents.width, extents.height
 
     def canvas(self):
-        """The drawing surface: the one widget in the canvas host."""
-        host = self.find("label", "Creative Canvas").parent.parent
-        return self.find("filler", None, root=host.getChildAtIndex(1))
+        """The drawing surface, by its accessible name."""
+        return self.wait_for("filler", "Piirtopinta")
 
     def xdotool(self, *arguments):
         subprocess.run(["xdotool", *arguments], env=self.session.env, check=True)
