@@ -144,7 +144,7 @@ TEST_P(PressWhileBusy, DuringAnAnalysisIsDropped)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOfPressing, PressWhileBusy, ::testing::ValuesIn(QUEUED_PRESSES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(BusyState, NestsAndReenablesOnlyAtTheOutermostEnd)
 {

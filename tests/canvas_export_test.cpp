@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <string>
+#include <string_view>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -166,8 +168,16 @@ TEST_P(HomeVariable, OtherThanAFullPathMeansTheAccountsHome)
     EXPECT_EQ(CanvasExport::get_output_dir(), QDir(account_home).filePath("QuilloryExports"));
 }
 
+// Names for the HOME values: unset, empty, a relative path and ".".
+std::string home_case_name(const ::testing::TestParamInfo<const char*>& info)
+{
+    if (info.param == nullptr) return "unset";
+    if (*info.param == '\0') return "empty";
+    return std::string_view(info.param) == "." ? "dot" : "relative";
+}
+
 INSTANTIATE_TEST_SUITE_P(UnsetEmptyOrRelative, HomeVariable,
-                         ::testing::Values(nullptr, "", "relative/home", "."));
+                         ::testing::Values(nullptr, "", "relative/home", "."), home_case_name);
 
 TEST_F(Export, FileWhereTheFolderShouldBeIsReportedAndTheDrawingStays)
 {

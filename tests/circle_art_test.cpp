@@ -42,7 +42,8 @@ TEST_P(CircleGroups, EachGroupIsARosetteOf18CirclesWithOneWidth)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, CircleGroups, ::testing::Values(5, 7, 10, 14));
+INSTANTIATE_TEST_SUITE_P(Counts, CircleGroups, ::testing::Values(5, 7, 10, 14),
+                         [](const auto& info) { return std::to_string(info.param) + "_groups"; });
 
 TEST(CircleArt, AllCirclesOfAGroupPassThroughItsPointInsideTheEdgeDistance)
 {

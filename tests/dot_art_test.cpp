@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Counts, DotGrid,
                          ::testing::Values(GridCase{0, 0, 0, 0}, GridCase{1, 1, 1, 30},
                                            GridCase{4, 4, 2, 30}, GridCase{10, 9, 3, 30},
                                            GridCase{100, 100, 10, 29}, GridCase{225, 225, 15, 18},
-                                           GridCase{400, 400, 20, 13}));
+                                           GridCase{400, 400, 20, 13}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.dot_count) + "_dots";
+                         });
 
 TEST(DotArt, EveryDotTakesItsColourFromThePalette)
 {

@@ -148,7 +148,7 @@ TEST_P(EveryKindOfPhoto, GivesItsColours)
 }
 
 INSTANTIATE_TEST_SUITE_P(JpegAndPng, EveryKindOfPhoto, ::testing::ValuesIn(PHOTO_KINDS),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST_F(MadePhotos, IndexedPngWithTransparencyLosesItsHiddenColour)
 {
@@ -374,7 +374,7 @@ TEST_P(HeavyPhotoFile, IsRefusedBeforeItsPixelsAreDecoded)
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallOnDisk, HeavyPhotoFile, ::testing::ValuesIn(HEAVY_PHOTOS),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(DecodeCost, CountsTheScansAndBlocksOfAProgressiveJpeg)
 {

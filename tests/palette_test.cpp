@@ -4,6 +4,7 @@
 
 #include "palette.h"
 #include "photo.h"
+#include "test_support.h"
 
 namespace quillory {
 namespace {
@@ -31,11 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{9, 8, 7}, {1, 2, 3}, {4, 5, 6}}},
         PaletteCase{"all equal", {{5, 5, 5}, {5, 5, 5}, {5, 5, 5}}, {{5, 5, 5}}},
         PaletteCase{"same sum, other colour", {{1, 2, 3}, {3, 2, 1}}, {{1, 2, 3}, {3, 2, 1}}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    testing::CaseName());
 
 TEST(PaletteRules, StopsAtTheCapOf100)
 {
@@ -67,7 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PreviewCase{{290, 100}, {290, 100}}, PreviewCase{{1, 1}, {290, 290}},
                       PreviewCase{{4000, 10}, {290, 1}}, PreviewCase{{60000, 60000}, {290, 290}},
                       PreviewCase{{200, 400}, {290, 580}}, PreviewCase{{16, 9996}, {1, 580}},
-                      PreviewCase{{300, 1000}, {174, 580}}));
+                      PreviewCase{{300, 1000}, {174, 580}}),
+    [](const auto& info) {
+        return std::to_string(info.param.image.width()) + "x" +
+               std::to_string(info.param.image.height());
+    });
 
 }  // namespace
 }  // namespace quillory

@@ -116,8 +116,16 @@ TEST_P(WithoutEndMarker, LoadsAllTheSame)
     EXPECT_EQ(palette_of(save("cut.jpg", bytes.chopped(cut))).size(), 1u);
 }
 
+// "baseline_without_1_bytes", …
+std::string end_marker_case_name(const ::testing::TestParamInfo<std::tuple<bool, int>>& info)
+{
+    return std::string(std::get<0>(info.param) ? "progressive" : "baseline") + "_without_" +
+           std::to_string(std::get<1>(info.param)) + "_bytes";
+}
+
 INSTANTIATE_TEST_SUITE_P(BaselineOrProgressive, WithoutEndMarker,
-                         ::testing::Combine(::testing::Bool(), ::testing::Values(1, 2)));
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(1, 2)),
+                         end_marker_case_name);
 
 QByteArray some_jpeg()
 {
@@ -188,11 +196,7 @@ TEST_P(UnusableFile, FailsWithADescription)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnusableFile, ::testing::ValuesIn(BAD_FILES), [](const auto& info) {
-    std::string name = info.param.name;
-    name[name.find('.')] = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Files, UnusableFile, ::testing::ValuesIn(BAD_FILES), testing::CaseName());
 
 class TestPhoto : public ::testing::TestWithParam<const char*> {};
 

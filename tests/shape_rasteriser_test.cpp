@@ -117,11 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"clipped ring", CircleShape{{90, 70}, 50, 24, {10, 10, 80}}, 1},
                       ShapeCase{"hidpi line", LineShape{{-40, 10}, {-11, 10}, 7, {200, 30, 40}}, 2},
                       ShapeCase{"hidpi ring", CircleShape{{-10, 0}, 60, 9, {230, 120, 0}}, 2}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) c = c == ' ' ? '_' : c;
-        return name;
-    });
+    testing::CaseName());
 
 TEST(ShapeRasteriser, ReportsTheSurfaceRectangleItTouched)
 {

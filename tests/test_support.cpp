@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -71,6 +72,15 @@ void write_file(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         throw std::runtime_error("cannot write test file " + path.toStdString());
     }
+}
+
+std::string identifier(std::string_view text)
+{
+    std::string name(text);
+    for (char& letter : name) {
+        if (!std::isalnum(static_cast<unsigned char>(letter))) letter = '_';
+    }
+    return name;
 }
 
 std::array<int, 3> channel_differences(QRgb first, QRgb second)

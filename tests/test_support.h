@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display_list.h"
@@ -40,6 +41,19 @@ std::array<int, 3> channel_differences(QRgb first, QRgb second);
 
 // The mean of channel_differences over every pixel of two images of one size.
 double mean_channel_difference(const QImage& first, const QImage& second);
+
+// `text` as a test name accepts it: letters and digits kept, anything else "_".
+std::string identifier(std::string_view text);
+
+// Names a parameterised case after its row's `name` ("clipped ring" →
+// clipped_ring), so that test names read and stay the same from run to run.
+struct CaseName {
+    template <typename Info>
+    std::string operator()(const Info& info) const
+    {
+        return identifier(info.param.name);
+    }
+};
 
 // `image` encoded as "PNG" or "JPG".
 QByteArray encoded(const QImage& image, const char* format);

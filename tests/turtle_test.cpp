@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "test_support.h"
 #include "turtle.h"
@@ -19,6 +21,14 @@ QColor pixel_at_frame_point(const TurtleScreen& screen, Point point)
 {
     return screen.raster().pixelColor(static_cast<int>(screen.width() / 2.0 + point.x),
                                       static_cast<int>(screen.height() / 2.0 - point.y));
+}
+
+// "heading_90", "heading_minus90": a case named after its heading in degrees.
+std::string heading_name(double heading)
+{
+    const auto degrees = static_cast<long>(heading);
+    return std::string("heading_") + (degrees < 0 ? "minus" : "") +
+           std::to_string(std::abs(degrees));
 }
 
 struct ForwardCase {
@@ -44,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ForwardCase{0, 10, {10, 0}}, ForwardCase{90, 10, {0, 10}},
                       ForwardCase{180, 10, {-10, 0}}, ForwardCase{270, 10, {0, -10}},
                       ForwardCase{45, std::sqrt(2.0), {1, 1}}, ForwardCase{-90, 5, {0, -5}},
-                      ForwardCase{450, 3, {0, 3}}));
+                      ForwardCase{450, 3, {0, 3}}),
+    [](const auto& info) { return heading_name(info.param.heading); });
 
 TEST(Turtle, AxisStepsStayOnExactIntegers)
 {
@@ -116,7 +127,8 @@ TEST_P(TurtleCircle, CentreLiesRadiusToTheLeftAndTurtleEndsWhereItStarted)
 
 INSTANTIATE_TEST_SUITE_P(Headings, TurtleCircle,
                          ::testing::Values(CircleCase{0, {10, 50}}, CircleCase{90, {-20, 20}},
-                                           CircleCase{180, {10, -10}}, CircleCase{270, {40, 20}}));
+                                           CircleCase{180, {10, -10}}, CircleCase{270, {40, 20}}),
+                         [](const auto& info) { return heading_name(info.param.heading); });
 
 TEST(Turtle, CircleWithPenUpDrawsNothing)
 {
