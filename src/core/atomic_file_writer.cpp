@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -17,12 +16,10 @@
 namespace quillory {
 namespace {
 
-[[noreturn]] void fail(const QString& path, int error_number)
+[[noreturn]] void fail_to_write(const QString& path, int error_number)
 {
-    throw std::runtime_error(QStringLiteral("Tiedostoa %1 ei voitu kirjoittaa: %2.")
-                                 .arg(QFileInfo(path).fileName(),
-                                      QString::fromStdString(system_error_text(error_number)))
-                                 .toStdString());
+    fail(QStringLiteral("Tiedostoa %1 ei voitu kirjoittaa: %2.")
+             .arg(QFileInfo(path).fileName(), system_error_reason(error_number)));
 }
 
 // A new, empty file of a fresh hidden name beside the final one, removed
@@ -80,21 +77,21 @@ void AtomicFileWriter::save(const QString& path, const QByteArray& bytes) const
 {
     const std::string final_path = QFile::encodeName(path).toStdString();
     TemporaryFile temporary(final_path);
-    if (temporary.descriptor() < 0) fail(path, errno);
+    if (temporary.descriptor() < 0) fail_to_write(path, errno);
 
     const char* next = bytes.constData();
     std::size_t left = static_cast<std::size_t>(bytes.size());
     while (left > 0) {
         const ssize_t written = write_bytes_(temporary.descriptor(), next, left);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) fail(path, written < 0 ? errno : ENOSPC);
+        if (written <= 0) fail_to_write(path, written < 0 ? errno : ENOSPC);
         next += written;
         left -= static_cast<std::size_t>(written);
     }
     // On disk before the name points at it: a crash leaves the old file or the new.
-    if (::fsync(temporary.descriptor()) != 0) fail(path, errno);
-    if (!temporary.close()) fail(path, errno);
-    if (!temporary.rename_to(final_path)) fail(path, errno);
+    if (::fsync(temporary.descriptor()) != 0) fail_to_write(path, errno);
+    if (!temporary.close()) fail_to_write(path, errno);
+    if (!temporary.rename_to(final_path)) fail_to_write(path, errno);
 }
 
 }  // namespace quillory

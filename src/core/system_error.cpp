@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 namespace quillory {
 
@@ -34,6 +35,16 @@ std::string system_error_text(int error_number)
         default:
             return std::strerror(error_number);
     }
+}
+
+QString system_error_reason(int error_number)
+{
+    return QString::fromStdString(system_error_text(error_number));
+}
+
+void fail(const QString& description)
+{
+    throw std::runtime_error(description.toStdString());
 }
 
 }  // namespace quillory

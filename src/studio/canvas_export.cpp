@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <exception>
 #include <optional>
-#include <stdexcept>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -27,16 +26,6 @@ namespace {
 
 constexpr int JPEG_QUALITY = 95;
 
-[[noreturn]] void fail(const QString& description)
-{
-    throw std::runtime_error(description.toStdString());
-}
-
-QString reason(int error_number)
-{
-    return QString::fromStdString(system_error_text(error_number));
-}
-
 // Creates the export folder itself when missing, never its parents.
 void ensure_folder(const QString& path)
 {
@@ -44,7 +33,8 @@ void ensure_folder(const QString& path)
     if (folder.isDir()) return;
     if (folder.exists()) fail(QStringLiteral("%1 on olemassa, mutta se ei ole kansio.").arg(path));
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
-        fail(QStringLiteral("Kansiota %1 ei voitu luoda: %2.").arg(path, reason(errno)));
+        fail(QStringLiteral("Kansiota %1 ei voitu luoda: %2.")
+                 .arg(path, system_error_reason(errno)));
     }
 }
 
