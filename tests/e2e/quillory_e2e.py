@@ -129,11 +129,15 @@ class Driver:
     def choose_in_combo(self, current_name, item_index):
         """Qt offers no action to pick an item: open the list and use the keyboard."""
         combo = self.wait_for("combo box", current_name)
+        items = [node.name for node in self.nodes(combo) if node.getRoleName() == "list item"]
+        popup = self.find("list", None, root=combo)
         x, y = self.centre(combo)
         self.xdotool("mousemove", str(x), str(y), "click", "1")
-        time.sleep(0.3)
+        wait_until(lambda: popup.getState().contains(self.pyatspi.STATE_SHOWING), 10,
+                   "the list to open")
         self.xdotool("key", "Home", *(["Down"] * item_index), "Return")
-        time.sleep(0.2)
+        wait_until(lambda: not popup.getState().contains(self.pyatspi.STATE_SHOWING)
+                   and combo.name == items[item_index], 10, f"{items[item_index]!r} to be chosen")
 
     def file_dialog(self):
         for window in self.windows():
