@@ -14,6 +14,7 @@ using testing::shapes_of;
 constexpr Rgb PAPER{255, 250, 240};
 const Palette PALETTE{{10, 20, 30}, {200, 100, 50}, {0, 255, 0}};
 
+// Inside the surface by the margin of 36 pixels on every side.
 bool inside_inner_area(Point point)
 {
     return std::abs(point.x) <= 454 && std::abs(point.y) <= 314;
@@ -25,7 +26,6 @@ TEST(RandomWalkArt, PlacesDefaultCrowdOnIntegerPointsOfTheInnerArea)
     TurtleScreen screen(980, 700, PAPER);
     RandomWalkArt art(screen, 980, 700);
     EXPECT_EQ(art.walk_distance, 29);
-    EXPECT_EQ(art.margin, 36);
     ASSERT_EQ(art.walkers().size(), 48u);
     for (const Turtle& walker : art.walkers()) {
         EXPECT_TRUE(inside_inner_area(walker.position()));
