@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <exception>
 #include <optional>
 
 #include <pwd.h>

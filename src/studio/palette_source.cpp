@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include <exception>
 #include <optional>
 
 #include "busy_state.h"
@@ -30,7 +29,7 @@ void PaletteSource::choose_image()
 {
     if (busy_.active()) return;
     const QString path = dialogs_.choose_image_path();
-    if (path.isEmpty() || busy_.active()) return;
+    if (path.isEmpty()) return;
 
     Photo photo;
     Palette palette;

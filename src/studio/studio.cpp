@@ -7,7 +7,6 @@
 #include <QLayout>
 #include <QPushButton>
 
-#include <exception>
 #include <optional>
 
 #include "app_constants.h"
