@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include <vips/vips8>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -56,6 +58,13 @@ TEST_F(Export, AutoSaveWritesThreeFilesAndNamesTheJpegInTheStatus)
     const QImage jpg(QDir(home.exports()).filePath(base + ".jpg"));
     EXPECT_EQ(png.size(), shown);
     EXPECT_EQ(jpg.size(), shown);
+    for (const char* suffix : {".png", ".jpg"}) {
+        // A screen's 72 dots per inch, as libvips (in pixels per mm) reads them back.
+        const vips::VImage file = vips::VImage::new_from_file(
+            QDir(home.exports()).filePath(base + suffix).toStdString().c_str());
+        EXPECT_NEAR(file.xres() * 25.4, 72.0, 0.05) << suffix;
+        EXPECT_NEAR(file.yres() * 25.4, 72.0, 0.05) << suffix;
+    }
     QFile ps(QDir(home.exports()).filePath(base + ".ps"));
     ASSERT_TRUE(ps.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ps.readAll().startsWith("%!PS-Adobe-3.0\n"));

@@ -184,12 +184,14 @@ TEST_F(MadePhotos, TinyAndExtremeShapesStillGiveAPreview)
         .pngsave(path("dot.png").c_str());
     stripes(4000, 10).pngsave(path("strip.png").c_str());
     stripes(16, 9996).pngsave(path("sliver.png").c_str());  // found by fuzzing
+    stripes(1080, 2400).jpegsave(path("screenshot.jpg").c_str());
 
     const Photo dot = load_photo(path("dot.png"));
     EXPECT_EQ(extract_palette(dot), (Palette{{10, 200, 30}}));
     EXPECT_EQ(make_preview(dot).size(), QSize(290, 290));
     EXPECT_EQ(make_preview(load_photo(path("strip.png"))).size(), QSize(290, 1));
-    EXPECT_EQ(make_preview(load_photo(path("sliver.png"))).size(), QSize(1, 580));
+    EXPECT_EQ(make_preview(load_photo(path("sliver.png"))).size(), QSize(2, 1740));
+    EXPECT_EQ(make_preview(load_photo(path("screenshot.jpg"))).size(), QSize(290, 644));
 }
 
 std::uint32_t crc32(const QByteArray& bytes)

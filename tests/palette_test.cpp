@@ -63,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PreviewCase{{580, 400}, {290, 200}}, PreviewCase{{1000, 333}, {290, 96}},
                       PreviewCase{{290, 100}, {290, 100}}, PreviewCase{{1, 1}, {290, 290}},
                       PreviewCase{{4000, 10}, {290, 1}}, PreviewCase{{60000, 60000}, {290, 290}},
-                      PreviewCase{{200, 400}, {290, 580}}, PreviewCase{{16, 9996}, {1, 580}},
-                      PreviewCase{{300, 1000}, {174, 580}}),
+                      PreviewCase{{200, 400}, {290, 580}}, PreviewCase{{1080, 2400}, {290, 644}},
+                      PreviewCase{{290, 1740}, {290, 1740}}, PreviewCase{{100, 1000}, {174, 1740}},
+                      PreviewCase{{16, 9996}, {2, 1740}}),
     [](const auto& info) {
         return std::to_string(info.param.image.width()) + "x" +
                std::to_string(info.param.image.height());

@@ -8,6 +8,11 @@
 namespace quillory {
 namespace {
 
+// The resolution the files declare, in libvips' pixels per millimetre:
+// 72 dpi, a screen's. libvips would otherwise write its default of 1 pixel
+// per millimetre (25.4 dpi), and a 974-pixel picture would print 97 cm wide.
+constexpr double PIXELS_PER_MM = 72.0 / 25.4;
+
 // Encodes through the libvips saver for `suffix` (".png", ".jpg"); a
 // `jpeg_quality` of 0 leaves the saver's options alone.
 QByteArray encode(const QImage& image, const char* format, const char* suffix, int jpeg_quality = 0)
@@ -18,7 +23,10 @@ QByteArray encode(const QImage& image, const char* format, const char* suffix, i
     }
     ensure_vips_started();
     try {
-        const vips::VImage frame = to_vips(image.convertToFormat(QImage::Format_RGB888));
+        const vips::VImage frame =
+            to_vips(image.convertToFormat(QImage::Format_RGB888))
+                .copy(
+                    vips::VImage::option()->set("xres", PIXELS_PER_MM)->set("yres", PIXELS_PER_MM));
         void* bytes = nullptr;
         std::size_t size = 0;
         vips::VOption* options = nullptr;

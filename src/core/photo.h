@@ -11,9 +11,11 @@
 namespace quillory {
 
 inline constexpr int PREVIEW_WIDTH = 290;
-// A preview never grows taller than this: a sliver of an image would otherwise
-// become a preview of hundreds of thousands of pixels.
-inline constexpr int MAX_PREVIEW_HEIGHT = 2 * PREVIEW_WIDTH;
+// A preview never grows taller than this. A phone's screenshot (about 1:2.2)
+// or a tall poster keeps the full width; beyond 6:1 the preview would be a
+// strip taller than any screen, and a sliver of an image (16 × 9996) one of
+// hundreds of thousands of pixels, so such images are narrowed to fit.
+inline constexpr int MAX_PREVIEW_HEIGHT = 6 * PREVIEW_WIDTH;
 
 // Photos beyond this many pixels are refused as decompression bombs.
 inline constexpr long long MAX_PHOTO_PIXELS = 200'000'000;
@@ -35,7 +37,7 @@ struct DecodeLimits {
 
 // The preview size of an upright width × height image: PREVIEW_WIDTH wide,
 // the height scaled and cut toward zero, but at least 1 pixel. An image more
-// than twice as tall as wide is fitted to MAX_PREVIEW_HEIGHT instead,
+// than six times as tall as wide is fitted to MAX_PREVIEW_HEIGHT instead,
 // keeping its proportions.
 [[nodiscard]] QSize preview_size(int width, int height);
 
