@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libqt6svg6
+  qt6-base-dev libgl-dev libqt6svg6 qt6-translations-l10n
   libvips-dev
   libgtest-dev libbenchmark-dev
   ghostscript xvfb xauth

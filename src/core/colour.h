@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quillory {
@@ -14,6 +15,9 @@ struct Rgb {
 
     friend auto operator<=>(const Rgb&, const Rgb&) = default;
 };
+
+// The colour as "#rrggbb", as style sheets and palette tools write it.
+[[nodiscard]] std::string hex_code(Rgb colour);
 
 // Distinct colours in the order they were first met; never changed in place.
 using Palette = std::vector<Rgb>;

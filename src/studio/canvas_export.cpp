@@ -1,10 +1,14 @@
 #include "canvas_export.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QUrl>
 
 #include <cerrno>
 #include <optional>
@@ -114,11 +118,41 @@ ExportedFiles CanvasExport::export_art()
     const std::string postscript = postscript_document(canvas.screen());
     writer_.save(files.ps, QByteArray::fromRawData(postscript.data(),
                                                    static_cast<qsizetype>(postscript.size())));
-    const QImage shown = canvas.grab().toImage();
-    if (shown.isNull()) fail(QStringLiteral("Canvasin kuvaa ei saatu talteen."));
+    const QImage shown = current_picture();
     writer_.save(files.png, encode_png(shown));
     writer_.save(files.jpg, encode_jpeg(shown, JPEG_QUALITY));
     return files;
+}
+
+QImage CanvasExport::current_picture() const
+{
+    QImage shown = current_canvas().grab().toImage();
+    if (shown.isNull()) fail(QStringLiteral("Canvasin kuvaa ei saatu talteen."));
+    return shown;
+}
+
+void CanvasExport::copy_picture() const
+{
+    if (state_.turtle_canvas == nullptr) return;
+    try {
+        QGuiApplication::clipboard()->setImage(current_picture());
+    } catch (const std::runtime_error& error) {
+        dialogs_.show_error(QString::fromUtf8(error.what()));
+    }
+}
+
+void CanvasExport::open_export_folder()
+{
+    try {
+        const QString folder = get_output_dir();
+        ensure_folder(folder);
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+            fail(QStringLiteral("Kansiota %1 ei voitu näyttää: tiedostonhallintaa ei löydy.")
+                     .arg(folder));
+        }
+    } catch (const std::runtime_error& error) {
+        dialogs_.show_error(QString::fromUtf8(error.what()));
+    }
 }
 
 void CanvasExport::save_current_art()

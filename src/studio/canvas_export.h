@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include "atomic_file_writer.h"
@@ -41,6 +42,16 @@ public:
     // names in the status line, or the failure in an error box. Does nothing
     // while the studio is busy.
     void save_current_art();
+
+    // What the drawing surface shows, as the exported PNG and JPEG hold it.
+    [[nodiscard]] QImage current_picture() const;
+
+    // "Kopioi kuva": the current picture to the clipboard.
+    void copy_picture() const;
+
+    // "Avaa vientikansio": shows the export folder, created when missing, in
+    // the desktop's file manager; a failure is reported in an error box.
+    void open_export_folder();
 
 private:
     // The current drawing surface; throws when there is none.

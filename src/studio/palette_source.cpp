@@ -1,9 +1,12 @@
 #include "palette_source.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,6 +17,25 @@
 #include "user_dialogs.h"
 
 namespace quillory {
+namespace {
+
+constexpr int TOOLTIP_COLUMNS = 5;
+
+// The palette as a table of swatches, each with its code, row by row.
+QString palette_tooltip(const Palette& palette)
+{
+    QString rows;
+    for (std::size_t index = 0; index < palette.size(); ++index) {
+        if (index % TOOLTIP_COLUMNS == 0) rows += QStringLiteral("<tr>");
+        const QString code = QString::fromStdString(hex_code(palette[index]));
+        rows += QStringLiteral("<td bgcolor='%1' width='18'>&nbsp;</td><td><tt>%1</tt>&nbsp;</td>")
+                    .arg(code);
+        if (index % TOOLTIP_COLUMNS == TOOLTIP_COLUMNS - 1) rows += QStringLiteral("</tr>");
+    }
+    return QStringLiteral("<table cellspacing='2'>%1</table>").arg(rows);
+}
+
+}  // namespace
 
 PaletteSource::PaletteSource(StudioState& state, StudioSettings& settings, BusyState& busy,
                              UserDialogs& dialogs, QLabel* preview_label)
@@ -29,8 +51,12 @@ void PaletteSource::choose_image()
 {
     if (busy_.active()) return;
     const QString path = dialogs_.choose_image_path();
-    if (path.isEmpty()) return;
+    if (!path.isEmpty()) open_image(path);
+}
 
+void PaletteSource::open_image(const QString& path)
+{
+    if (busy_.active()) return;
     Photo photo;
     Palette palette;
     const std::optional<QString> failure = busy_.run_catching([&] {
@@ -52,7 +78,16 @@ void PaletteSource::choose_image()
     settings_.image_var.set(QFileInfo(path).fileName());
     settings_.status_var.set(
         QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.").arg(state_.rgb_colors.size()));
+    preview_label_->setToolTip(palette_tooltip(state_.rgb_colors));
     show_image_preview(photo);
+}
+
+void PaletteSource::copy_palette() const
+{
+    if (state_.rgb_colors.empty()) return;
+    QStringList codes;
+    for (const Rgb colour : state_.rgb_colors) codes << QString::fromStdString(hex_code(colour));
+    QGuiApplication::clipboard()->setText(codes.join('\n') + '\n');
 }
 
 void PaletteSource::show_image_preview(const Photo& photo)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QLabel;
 
 namespace quillory {
@@ -11,7 +13,8 @@ struct StudioState;
 class UserDialogs;
 
 // "Valitse kuva": lets the user pick a photo, makes its palette the current
-// one and shows the photo's name, the palette's size and a preview.
+// one and shows the photo's name, the palette's size and a preview, whose
+// tooltip shows the palette's colours and codes.
 class PaletteSource {
 public:
     PaletteSource(StudioState& state, StudioSettings& settings, BusyState& busy,
@@ -20,6 +23,14 @@ public:
     // Asks for a file and analyses it with the studio busy; a cancelled or
     // failed choice changes nothing. Does nothing while the studio is busy.
     void choose_image();
+
+    // Analyses the photo at `path` as a choice through the dialog does (a
+    // dropped file). Does nothing while the studio is busy.
+    void open_image(const QString& path);
+
+    // "Kopioi paletti": the current palette's codes, one a line, to the
+    // clipboard; nothing without a palette.
+    void copy_palette() const;
 
     // Shows the photo's preview in place of whatever the label showed; keeps
     // the old one when the preview cannot be made.

@@ -1,11 +1,16 @@
 #include "studio.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLayout>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+#include <QTranslator>
 
 #include <optional>
 
@@ -18,6 +23,24 @@
 #include "user_dialogs.h"
 
 namespace quillory {
+namespace {
+
+// The toolkit's own texts (the file dialog's buttons, "OK") in Finnish, as
+// every text of the program is; they stay English when the translations are
+// not installed. Once per process.
+void install_toolkit_translations()
+{
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Finnish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
+}
+
+}  // namespace
 
 Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
     : window_(std::make_unique<StudioWindow>(settings_)),
@@ -28,9 +51,9 @@ Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
           std::make_unique<CanvasExport>(state_, settings_, busy_, *dialogs_, std::move(writer))),
       settings_panel_(std::make_unique<SettingsPanel>(window_->parameter_row(), settings_))
 {
-    settings_panel_->update_parameter_controls();
-    connect(&settings_.art_var, &ObservableText::written, this,
-            [this] { settings_panel_->update_parameter_controls(); });
+    install_toolkit_translations();
+    update_parameter_controls();
+    connect(&settings_.art_var, &ObservableText::written, this, &Studio::update_parameter_controls);
     create_turtle_surface();
     busy_.guard({window_->choose_button(), window_->style_choice(), window_->parameter_row(),
                  window_->autosave_check(), window_->create_button(), window_->save_button()});
@@ -47,10 +70,25 @@ void Studio::connect_actions()
     connect(window_->save_button(), &QPushButton::clicked, this,
             [this] { canvas_export_->save_current_art(); });
     connect(window_->close_button(), &QPushButton::clicked, this, &Studio::quit_app);
+    connect(window_.get(), &StudioWindow::image_dropped, this,
+            [this](const QString& path) { palette_source_->open_image(path); });
+    connect(window_->copy_palette_action(), &QAction::triggered, this,
+            [this] { palette_source_->copy_palette(); });
+    connect(window_->copy_picture_action(), &QAction::triggered, this,
+            [this] { canvas_export_->copy_picture(); });
+    connect(window_->open_exports_action(), &QAction::triggered, this,
+            [this] { canvas_export_->open_export_folder(); });
+}
+
+void Studio::update_parameter_controls()
+{
+    settings_panel_->update_parameter_controls();
+    window_->order_tabs();
 }
 
 void Studio::show()
 {
+    if (const QScreen* screen = window_->screen()) window_->fit_to(screen->availableGeometry());
     window_->show();
 }
 

@@ -27,6 +27,7 @@ public:
                     AtomicFileWriter writer = AtomicFileWriter());
     ~Studio() override;
 
+    // Shows the window, sized to fit its screen.
     void show();
 
     // Replaces the drawing surface with a fresh, empty one.
@@ -47,6 +48,8 @@ public:
 
 private:
     void connect_actions();
+    // Rebuilds the parameter control for the selected style.
+    void update_parameter_controls();
     // Draws the selected style, auto-saves when asked, and reports it.
     void draw_and_report();
 

@@ -41,6 +41,7 @@ QPushButton[studioStyle="Art.TButton"] {
 }
 QPushButton[studioStyle="Art.TButton"]:hover,
 QPushButton[studioStyle="Art.TButton"]:pressed { background-color: #ea580c; }
+QPushButton[studioStyle="Art.TButton"]:focus { border: 2px solid white; padding: 8px 12px; }
 
 QPushButton[studioStyle="Secondary.TButton"] {
     background-color: #dbe4f0; color: TEXT_DARK; border: 0;
@@ -48,10 +49,14 @@ QPushButton[studioStyle="Secondary.TButton"] {
 }
 QPushButton[studioStyle="Secondary.TButton"]:hover,
 QPushButton[studioStyle="Secondary.TButton"]:pressed { background-color: #c4d2e3; }
+QPushButton[studioStyle="Secondary.TButton"]:focus {
+    border: 2px solid ACCENT; padding: 7px 10px;
+}
 
 QComboBox[studioStyle="Studio.TCombobox"] {
     background-color: white; color: TEXT_DARK; padding: 6px; font: 10pt "FONT_FAMILY";
 }
+QComboBox[studioStyle="Studio.TCombobox"]:focus { border: 2px solid ACCENT; padding: 5px; }
 QComboBox[studioStyle="Studio.TCombobox"] QAbstractItemView {
     background-color: white; color: TEXT_DARK;
     selection-background-color: ACCENT; selection-color: white;
@@ -67,6 +72,9 @@ QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator {
 QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:checked {
     background-color: ACCENT; border-color: ACCENT;
 }
+QCheckBox[studioStyle="Studio.TCheckbutton"]:focus { color: white; }
+QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:focus { border-color: ACCENT; }
+QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:checked:focus { border-color: white; }
 
 #preview_shell { background-color: #1e293b; border: 0; }
 #preview_label { background-color: #1e293b; color: #cbd5e1; font: bold 11pt "FONT_FAMILY"; }

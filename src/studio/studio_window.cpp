@@ -1,13 +1,22 @@
 #include "studio_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app_constants.h"
@@ -17,10 +26,16 @@
 #include "qt_text.h"
 #include "studio_look.h"
 #include "studio_state.h"
+#include "wrapping_label.h"
 
 namespace quillory {
 namespace {
 
+constexpr QSize USUAL_SIZE(1500, 920);
+constexpr QSize MINIMUM_SIZE(1320, 860);
+// What window managers usually add above the window for its title bar; the
+// frame is not known before the window is first shown.
+constexpr int TITLE_BAR_ALLOWANCE = 40;
 constexpr int OUTER_SPACING = 24;
 constexpr int WRAP_WIDTH = 300;
 constexpr int SIDEBAR_PADDING = 24;
@@ -62,13 +77,44 @@ Widget* named(const char* object_name, Arguments&&... arguments)
 }
 
 // Sidebar text that wraps at WRAP_WIDTH pixels instead of widening the sidebar.
-QLabel* sidebar_text(const QString& text, QWidget* parent)
+template <typename Label = QLabel>
+Label* sidebar_text(const QString& text, QWidget* parent)
 {
-    auto* label = styled<QLabel>("SidebarText.TLabel", text, parent);
+    auto* label = styled<Label>("SidebarText.TLabel", text, parent);
     label->setWordWrap(true);
     label->setFixedWidth(WRAP_WIDTH);
     return label;
 }
+
+// The local JPEG or PNG file a drag carries, or an empty text when it carries
+// anything else (several files, a remote address, text, another type).
+QString dropped_image_path(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+    const QUrl url = data->urls().front();
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != "jpg" && suffix != "jpeg" && suffix != "png") return {};
+    return path;
+}
+
+// Enter and Return press the focused button, as Space does.
+class PressOnEnter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter || key->modifiers() & ~Qt::KeypadModifier) return false;
+        static_cast<QPushButton*>(watched)->click();
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -76,8 +122,9 @@ StudioWindow::StudioWindow(StudioSettings& settings)
 {
     setWindowTitle(QString::fromUtf8(APP_NAME));
     setWindowIcon(QIcon(QStringLiteral(":/quillory.svg")));
-    resize(1500, 920);
-    setMinimumSize(1320, 860);
+    resize(USUAL_SIZE);
+    setMinimumSize(MINIMUM_SIZE);
+    setAcceptDrops(true);
     apply_studio_theme(this);
 
     auto* window_column = column_in(this);
@@ -89,6 +136,81 @@ StudioWindow::StudioWindow(StudioSettings& settings)
     row->addWidget(build_sidebar(settings));
     row->addSpacing(20);
     row->addWidget(build_canvas_card(), 1);
+    add_context_menus();
+    add_shortcuts();
+    order_tabs();
+}
+
+void StudioWindow::fit_to(const QRect& available)
+{
+    const QSize room(available.width(), available.height() - TITLE_BAR_ALLOWANCE);
+    setMinimumSize(MINIMUM_SIZE.boundedTo(room));
+    resize(USUAL_SIZE.boundedTo(room));
+}
+
+void StudioWindow::order_tabs()
+{
+    QWidget* parameter_choice = parameter_row_->findChild<QComboBox*>();
+    QWidget* order[] = {choose_button_, style_choice_, parameter_choice, autosave_check_,
+                        create_button_, save_button_,  close_button_};
+    QWidget* previous = nullptr;
+    for (QWidget* control : order) {
+        if (control == nullptr) continue;
+        if (previous != nullptr) setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
+void StudioWindow::add_context_menus()
+{
+    copy_palette_action_ = new QAction(QStringLiteral("Kopioi paletti"), this);
+    preview_label_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    preview_label_->addAction(copy_palette_action_);
+
+    // The drawing surfaces are replaced with each picture; their host keeps
+    // the menu, and a right click on a surface reaches it.
+    copy_picture_action_ = new QAction(QStringLiteral("Kopioi kuva"), this);
+    open_exports_action_ = new QAction(QStringLiteral("Avaa vientikansio"), this);
+    canvas_host_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    canvas_host_->addActions({copy_picture_action_, open_exports_action_});
+}
+
+void StudioWindow::add_shortcuts()
+{
+    const std::pair<QPushButton*, QList<QKeySequence>> keys[] = {
+        {choose_button_, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+        {create_button_,
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter),
+          QKeySequence(Qt::Key_F5)}},
+        {save_button_, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+        {close_button_, {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
+    };
+    auto* press_on_enter = new PressOnEnter(this);
+    for (const auto& [button, sequences] : keys) {
+        for (const QKeySequence& sequence : sequences) {
+            connect(new QShortcut(sequence, this), &QShortcut::activated, button,
+                    &QPushButton::click);
+        }
+        QStringList names;
+        for (const QKeySequence& sequence : sequences) {
+            names << sequence.toString(QKeySequence::NativeText);
+        }
+        button->setToolTip(button->text() + " (" + names.join(QStringLiteral(", ")) + ')');
+        button->installEventFilter(press_on_enter);
+    }
+}
+
+void StudioWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!dropped_image_path(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void StudioWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = dropped_image_path(event->mimeData());
+    if (path.isEmpty()) return;
+    event->acceptProposedAction();
+    Q_EMIT image_dropped(path);
 }
 
 // The sidebar scrolls when the window is too short for all of it (a tall
@@ -102,6 +224,7 @@ QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);  // the controls in it take the focus
     column_in(frame)->addWidget(scroll);
 
     auto* sidebar = styled<QFrame>("Sidebar.TFrame");
@@ -120,7 +243,7 @@ QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
     choose_button_ = styled<QPushButton>("Art.TButton", QStringLiteral("Valitse kuva"), sidebar);
     column->addWidget(choose_button_);
 
-    image_label_ = sidebar_text(QString(), sidebar);
+    image_label_ = sidebar_text<WrappingLabel>(QString(), sidebar);
     bind_label(image_label_, settings.image_var);
     add_spaced(column, image_label_, 10, 16, Qt::AlignLeft);
 

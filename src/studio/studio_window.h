@@ -2,11 +2,13 @@
 
 #include <QWidget>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QRect;
 
 namespace quillory {
 
@@ -14,11 +16,22 @@ struct StudioSettings;
 
 // The main window: a sidebar of controls on the left and the canvas card on
 // the right. It only builds and shows widgets bound to the settings; the
-// studio connects the buttons to its actions.
+// studio connects the buttons, menu actions and drops to its actions.
+// Keyboard shortcuts press the buttons, so they do what a click does, and
+// nothing while a button is disabled.
 class StudioWindow : public QWidget {
     Q_OBJECT
 public:
     explicit StudioWindow(StudioSettings& settings);
+
+    // Sizes the window for a screen whose free area is `available`: the usual
+    // size and minimum where they fit, else the whole area (less a title bar),
+    // the sidebar scrolling.
+    void fit_to(const QRect& available);
+
+    // Puts the style's parameter control, rebuilt with each style, in its
+    // place in the Tab order: after the style, before the auto-save box.
+    void order_tabs();
 
     // The controls, for the studio to connect and the tests to look at; the
     // window alone creates and places them.
@@ -34,12 +47,27 @@ public:
     [[nodiscard]] QLabel* status_label() const { return status_label_; }
     [[nodiscard]] QWidget* canvas_host() const { return canvas_host_; }
 
+    // The context menus' actions: the preview's and the canvas's.
+    [[nodiscard]] QAction* copy_palette_action() const { return copy_palette_action_; }
+    [[nodiscard]] QAction* copy_picture_action() const { return copy_picture_action_; }
+    [[nodiscard]] QAction* open_exports_action() const { return open_exports_action_; }
+
+Q_SIGNALS:
+    // A JPEG or PNG file was dropped on the window.
+    void image_dropped(const QString& path);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     QWidget* build_sidebar(StudioSettings& settings);
     QWidget* build_preview_shell();
     QWidget* build_button_row();
     QWidget* build_status_card(StudioSettings& settings);
     QWidget* build_canvas_card();
+    void add_context_menus();
+    void add_shortcuts();
 
     QPushButton* choose_button_ = nullptr;
     QLabel* image_label_ = nullptr;
@@ -52,6 +80,9 @@ private:
     QPushButton* close_button_ = nullptr;
     QLabel* status_label_ = nullptr;
     QWidget* canvas_host_ = nullptr;
+    QAction* copy_palette_action_ = nullptr;
+    QAction* copy_picture_action_ = nullptr;
+    QAction* open_exports_action_ = nullptr;
 };
 
 }  // namespace quillory

@@ -1,0 +1,70 @@
+#include "wrapping_label.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace quillory {
+
+int WrappingLabel::lay_out(QTextLayout& layout, int text_width) const
+{
+    QTextOption option(alignment());
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFont(font());
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(text_width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(height));
+}
+
+int WrappingLabel::margins_width() const
+{
+    const QMargins margins = contentsMargins();
+    return margins.left() + margins.right() + 2 * margin();
+}
+
+int WrappingLabel::margins_height() const
+{
+    const QMargins margins = contentsMargins();
+    return margins.top() + margins.bottom() + 2 * margin();
+}
+
+int WrappingLabel::heightForWidth(int width) const
+{
+    QTextLayout layout(text());
+    return lay_out(layout, std::max(width - margins_width(), 1)) + margins_height();
+}
+
+QSize WrappingLabel::sizeHint() const
+{
+    const int width =
+        maximumWidth() < QWIDGETSIZE_MAX ? maximumWidth() : QLabel::sizeHint().width();
+    return {width, heightForWidth(width)};
+}
+
+QSize WrappingLabel::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void WrappingLabel::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area =
+        contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    QTextLayout layout(text());
+    lay_out(layout, area.width());
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    layout.draw(&painter, area.topLeft());
+}
+
+}  // namespace quillory

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
+
+#include "canvas_export.h"
+#include "studio_fixture.h"
+#include "studio_window.h"
+
+namespace quillory {
+namespace {
+
+using testing::some_photo;
+
+class Desktop : public testing::StudioFixture {
+protected:
+    void show_active()
+    {
+        studio->window().show();
+        studio->window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&studio->window()));
+    }
+
+    // The controls Tab visits from "Valitse kuva" until it comes back.
+    QList<QWidget*> tab_stops()
+    {
+        QList<QWidget*> stops;
+        QWidget* control = studio->window().choose_button();
+        control->setFocus(Qt::TabFocusReason);
+        do {
+            stops << control;
+            QTest::keyClick(control, Qt::Key_Tab);
+            control = QApplication::focusWidget();
+        } while (control != nullptr && !stops.contains(control) && stops.size() < 20);
+        return stops;
+    }
+
+    QWidget* parameter_choice()
+    {
+        return studio->window().parameter_row()->findChild<QComboBox*>();
+    }
+};
+
+TEST_F(Desktop, TabFollowsTheSidebarFromTopToBottomForEveryStyle)
+{
+    show_active();
+    StudioWindow& window = studio->window();
+    for (const char* style : {"Dot Art", "Random Walk Art", "Circle Art"}) {
+        studio->settings().art_var.set(style);
+        QApplication::processEvents();  // shows the rebuilt parameter choice
+        EXPECT_EQ(tab_stops(), QList<QWidget*>({window.choose_button(), window.style_choice(),
+                                                parameter_choice(), window.autosave_check(),
+                                                window.create_button(), window.save_button(),
+                                                window.close_button()}))
+            << style;
+    }
+}
+
+TEST_F(Desktop, ShortcutsPressTheirButtons)
+{
+    show_active();
+    StudioWindow& window = studio->window();
+    studio->settings().autosave_var.set(false);
+
+    dialogs->paths_to_choose << some_photo();
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(studio->settings().image_var.get(), QFileInfo(some_photo()).fileName());
+
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Return, Qt::ControlModifier},
+          std::pair{Qt::Key_Enter, Qt::ControlModifier}, std::pair{Qt::Key_F5, Qt::NoModifier}}) {
+        const QPointer<TurtleCanvas> before = studio->state().turtle_canvas;
+        QTest::keyClick(&window, key, modifiers);
+        EXPECT_TRUE(before.isNull()) << "a new drawing replaces the surface, key " << key;
+        EXPECT_EQ(status(), "Dot Art valmis.");
+    }
+
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(home.exported_files().size(), 3);
+
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join('\n').toStdString();
+}
+
+TEST_F(Desktop, ShortcutsDoNothingWhileTheirButtonIsDisabled)
+{
+    show_active();
+    dialogs->paths_to_choose << some_photo();
+    studio->window().choose_button()->setEnabled(false);  // as while busy
+    QTest::keyClick(&studio->window(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs->paths_to_choose.size(), 1);
+}
+
+TEST_F(Desktop, ButtonsTellTheirShortcuts)
+{
+    StudioWindow& window = studio->window();
+    EXPECT_EQ(window.choose_button()->toolTip(), "Valitse kuva (Ctrl+O)");
+    EXPECT_EQ(window.create_button()->toolTip(), "Luo Art (Ctrl+Return, Ctrl+Enter, F5)");
+    EXPECT_EQ(window.save_button()->toolTip(), "Tallenna Uudelleen (Ctrl+S)");
+    EXPECT_EQ(window.close_button()->toolTip(), "Sulje (Ctrl+Q)");
+}
+
+TEST_F(Desktop, EnterPressesTheFocusedButton)
+{
+    show_active();
+    studio->window().create_button()->setFocus();
+    QTest::keyClick(studio->window().create_button(), Qt::Key_Return);
+    EXPECT_EQ(dialogs->errors_shown,
+              QStringList("Valitse ensin kuva, jotta värit saadaan poimittua."));
+}
+
+TEST_F(Desktop, LongNameWithoutBlanksWrapsWithinTheSidebar)
+{
+    const QString name = QString("loma_kuva_").repeated(8) + "2026.png";
+    const QString path = QDir(home.path()).filePath(name);
+    ASSERT_TRUE(QFile::copy(some_photo(), path));
+    choose(path);
+
+    QLabel* label = studio->window().image_label();
+    EXPECT_EQ(label->text(), name);
+    EXPECT_EQ(label->width(), 300);
+    // Longer than three lines' width: all of it shows only on three lines or more.
+    EXPECT_GT(label->fontMetrics().horizontalAdvance(name), 2 * 300);
+    EXPECT_GE(label->heightForWidth(300), 3 * label->fontMetrics().height());
+    EXPECT_EQ(label->sizeHint().height(), label->heightForWidth(300));
+}
+
+struct ScreenCase {
+    std::string name;
+    QRect available;
+    QSize size;
+    QSize minimum;
+};
+
+class ScreenFit : public testing::StudioFixture,
+                  public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ScreenFit, WindowNeverOutgrowsTheScreen)
+{
+    StudioWindow& window = studio->window();
+    window.fit_to(GetParam().available);
+    EXPECT_EQ(window.size(), GetParam().size);
+    EXPECT_EQ(window.minimumSize(), GetParam().minimum);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenFit,
+    ::testing::Values(ScreenCase{"full HD", {0, 0, 1920, 1048}, {1500, 920}, {1320, 860}},
+                      ScreenCase{"laptop 1366x768", {0, 0, 1366, 736}, {1366, 696}, {1320, 696}},
+                      ScreenCase{
+                          "full HD at 125 percent", {0, 32, 1536, 832}, {1500, 792}, {1320, 792}},
+                      ScreenCase{"small", {0, 0, 1024, 600}, {1024, 560}, {1024, 560}}),
+    testing::CaseName());
+
+TEST_F(Desktop, OnASmallScreenTheSidebarScrollsToItsLastControls)
+{
+    StudioWindow& window = studio->window();
+    window.fit_to({0, 0, 1366, 736});
+    window.show();
+    QApplication::processEvents();
+    auto* scroll = window.findChild<QScrollArea*>("sidebar_scroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_LE(scroll->height(), 696);
+    scroll->ensureWidgetVisible(window.status_label());
+    const QPoint bottom = window.status_label()->mapTo(scroll->viewport(), QPoint(0, 0));
+    EXPECT_TRUE(scroll->viewport()->rect().contains(bottom));
+}
+
+TEST_F(Desktop, PaletteShowsInThePreviewsTooltipAndCopiesOneCodeALine)
+{
+    choose(some_photo());
+    const Palette& palette = studio->state().rgb_colors;
+    ASSERT_GT(palette.size(), 5u);
+    QStringList codes;
+    for (const Rgb colour : palette) codes << QString::fromStdString(hex_code(colour));
+
+    QLabel* preview = studio->window().preview_label();
+    for (const QString& code : codes)
+        EXPECT_TRUE(preview->toolTip().contains(code)) << code.toStdString();
+    ASSERT_TRUE(preview->actions().contains(studio->window().copy_palette_action()));
+    studio->window().copy_palette_action()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), codes.join('\n') + '\n');
+}
+
+TEST_F(Desktop, CanvasMenuCopiesThePictureAsItIsExported)
+{
+    studio->window().show();
+    choose(some_photo());
+    studio->settings().autosave_var.set(false);
+    studio->create_art();
+    ASSERT_TRUE(
+        studio->window().canvas_host()->actions().contains(studio->window().copy_picture_action()));
+    studio->window().copy_picture_action()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              studio->canvas_export().current_picture().convertToFormat(QImage::Format_RGB32));
+}
+
+// Receives the addresses QDesktopServices would hand to the file manager.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(Desktop, CanvasMenuOpensTheExportFolderCreatingItWhenMissing)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    studio->window().open_exports_action()->trigger();
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_EQ(catcher.opened, QList<QUrl>({QUrl::fromLocalFile(home.exports())}));
+    EXPECT_TRUE(QFileInfo(home.exports()).isDir());
+    EXPECT_TRUE(dialogs->errors_shown.isEmpty());
+}
+
+TEST_F(Desktop, ExportFolderThatCannotBeMadeIsReported)
+{
+    testing::write_file(home.exports(), "not a folder");
+    studio->window().open_exports_action()->trigger();
+    EXPECT_EQ(dialogs->errors_shown,
+              QStringList(home.exports() + " on olemassa, mutta se ei ole kansio."));
+}
+
+struct DropCase {
+    std::string name;
+    QList<QUrl> urls;
+    bool accepted;
+};
+
+class Drop : public testing::StudioFixture, public ::testing::WithParamInterface<DropCase> {
+protected:
+    // Drags `urls` over the window and drops them; whether the window took them.
+    bool drag_and_drop(const QList<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint middle = studio->window().rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&studio->window(), &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&studio->window(), &drop);
+        return drop.isAccepted();
+    }
+};
+
+TEST_P(Drop, OnlyOneLocalJpegOrPngIsTaken)
+{
+    const QString photo = QDir(home.path()).filePath("kuva.PNG");
+    ASSERT_TRUE(QFile::copy(some_photo(), photo));
+    QList<QUrl> urls = GetParam().urls;
+    for (QUrl& url : urls) {
+        if (url.isEmpty()) url = QUrl::fromLocalFile(photo);
+    }
+    EXPECT_EQ(drag_and_drop(urls), GetParam().accepted);
+    EXPECT_EQ(studio->state().has_image(), GetParam().accepted);
+    EXPECT_EQ(studio->settings().image_var.get(),
+              GetParam().accepted ? "kuva.PNG" : "Valitse kuva väripaletin lähteeksi");
+}
+
+// An empty address stands for a real PNG named "kuva.PNG".
+INSTANTIATE_TEST_SUITE_P(
+    Drags, Drop,
+    ::testing::Values(DropCase{"one photo", {QUrl()}, true},
+                      DropCase{"two photos", {QUrl(), QUrl()}, false},
+                      DropCase{"text file", {QUrl::fromLocalFile("/etc/hostname")}, false},
+                      DropCase{"remote photo", {QUrl("https://example.com/kuva.png")}, false},
+                      DropCase{"nothing", {}, false}),
+    testing::CaseName());
+
+TEST_F(Drop, DroppedFileThatIsNoPhotoIsReportedAsAChoiceWouldBe)
+{
+    EXPECT_TRUE(drag_and_drop({QUrl::fromLocalFile(testing::text_named_as_image())}));
+    ASSERT_EQ(dialogs->errors_shown.size(), 1);
+    EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Kuvan analysointi ei onnistunut:\n"));
+    EXPECT_FALSE(studio->state().has_image());
+}
+
+TEST_F(Desktop, ToolkitDialogsSpeakFinnish)
+{
+    if (QCoreApplication::translate("QFileDialog", "&Open") == "&Open") {
+        GTEST_SKIP() << "Qt's Finnish translations are not installed (qt6-translations-l10n)";
+    }
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Avaa");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Peru");
+}
+
+}  // namespace
+}  // namespace quillory
+
+#include "desktop_test.moc"
