@@ -71,6 +71,14 @@ TEST_F(Desktop, TabFollowsTheSidebarFromTopToBottomForEveryStyle)
     }
 }
 
+TEST_F(Desktop, NoControlShowsFocusBeforeTheFirstTab)
+{
+    show_active();
+    EXPECT_EQ(QApplication::focusWidget(), &studio->window());
+    QTest::keyClick(&studio->window(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), studio->window().choose_button());
+}
+
 TEST_F(Desktop, ShortcutsPressTheirButtons)
 {
     show_active();

@@ -125,6 +125,10 @@ StudioWindow::StudioWindow(StudioSettings& settings)
     resize(USUAL_SIZE);
     setMinimumSize(MINIMUM_SIZE);
     setAcceptDrops(true);
+    // The window itself holds the keyboard at start, so that no control shows
+    // its focus ring before the user presses Tab; it is no Tab stop itself.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus();
     apply_studio_theme(this);
 
     auto* window_column = column_in(this);

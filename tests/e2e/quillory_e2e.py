@@ -155,15 +155,28 @@ class Driver:
                 continue
         return None
 
-    def choose_file(self, path):
-        """Types the path into the file dialog, as a person would."""
-        self.press("Valitse kuva")
+    def press_keys(self, keys):
+        """Presses keys in the Quillory window, which takes the keyboard first."""
+        self.xdotool("search", "--name", "^Quillory$", "windowfocus", "--sync")
+        self.xdotool("key", keys)
+
+    def choose_file(self, path, by_keyboard=False):
+        """Types the path into the file dialog, as a person would. By keyboard,
+        Ctrl+O opens the dialog and its Finnish "Avaa" button accepts it;
+        else the "Valitse kuva" button opens it and Return accepts it."""
+        if by_keyboard:
+            self.press_keys("ctrl+o")
+        else:
+            self.press("Valitse kuva")
         dialog = wait_until(self.file_dialog, 10, "the file dialog")
         field = wait_until(lambda: self.focused_text_field(dialog), 10,
                            "the file name field to take the keyboard")
         self.xdotool("type", "--delay", "2", path)
         wait_until(lambda: field.queryText().getText(0, -1) == path, 10, "the typed path")
-        self.xdotool("key", "Return")
+        if by_keyboard:
+            self.wait_for("push button", "Avaa", root=dialog).queryAction().doAction(0)
+        else:
+            self.xdotool("key", "Return")
         wait_until(lambda: self.file_dialog() is None, 10, "the file dialog to close")
 
 
@@ -287,7 +300,7 @@ def scenario(driver, session, photo, steps):
         fake = os.path.join(session.folder, "muistiinpanot.jpg")
         with open(fake, "w", encoding="utf-8") as file:
             file.write("no pixels here\n")
-        driver.choose_file(fake)
+        driver.choose_file(fake, by_keyboard=True)
         text = driver.dismiss_error()
         if not text or not text[0].startswith("Kuvan analysointi ei onnistunut:"):
             raise Failure(f"the box said {text}")
@@ -307,7 +320,8 @@ def scenario(driver, session, photo, steps):
     step("clicks made during a walk are dropped, not replayed", clicks_during_a_walk_are_dropped)
     step("without auto-save the status ends at valmis", untick_auto_save)
     step("Tallenna Uudelleen saves what the screen shows", save_again)
-    step("a non-image .jpg is refused and the palette stays", not_an_image)
+    step("a non-image .jpg chosen by Ctrl+O and Avaa is refused, the palette stays",
+         not_an_image)
     step("Sulje ends the program with status 0", close)
 
 

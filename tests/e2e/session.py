@@ -43,7 +43,9 @@ def _wait_for(predicate, timeout, what):
 
 
 class Session:
-    def __init__(self, width=1500, height=920):
+    # Room for the window's usual 1500 × 920 and a title bar: on a smaller
+    # screen the program fits itself and the canvas shows only its middle.
+    def __init__(self, width=1600, height=1000):
         self.folder = tempfile.mkdtemp(prefix="quillory-e2e-")
         self.home = os.path.join(self.folder, "home")
         os.makedirs(self.home)
