@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev libqt6svg6 qt6-translations-l10n
   libvips-dev
   libgtest-dev libbenchmark-dev
-  ghostscript xvfb xauth
+  ghostscript librsvg2-bin xvfb xauth
   clang clang-format libclang-rt-14-dev
   python3-pil python3-numpy libjpeg-turbo-progs hyperfine
   python3-pyatspi at-spi2-core dbus-daemon xdotool imagemagick

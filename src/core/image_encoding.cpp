@@ -2,20 +2,36 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "recipe.h"
 #include "vips_bridge.h"
 
 namespace quillory {
 namespace {
 
-// The resolution the files declare, in libvips' pixels per millimetre:
-// 72 dpi, a screen's. libvips would otherwise write its default of 1 pixel
-// per millimetre (25.4 dpi), and a 974-pixel picture would print 97 cm wide.
-constexpr double PIXELS_PER_MM = 72.0 / 25.4;
+constexpr double MM_PER_INCH = 25.4;
+
+// Sets the resolution and the recipe on `frame`, as the saver for `suffix` writes them.
+void describe(vips::VImage& frame, const char* suffix, const ImageNotes& notes)
+{
+    const double pixels_per_mm = notes.dots_per_inch / MM_PER_INCH;
+    frame =
+        frame.copy(vips::VImage::option()->set("xres", pixels_per_mm)->set("yres", pixels_per_mm));
+    if (notes.recipe.empty()) return;
+    if (std::string_view(suffix) == ".png") {
+        frame.set(PNG_RECIPE_FIELD, std::string(notes.recipe).c_str());
+    } else {
+        const std::string packet = recipe_xmp_packet(notes.recipe);
+        vips_image_set_blob_copy(frame.get_image(), VIPS_META_XMP_NAME, packet.data(),
+                                 packet.size());
+    }
+}
 
 // Encodes through the libvips saver for `suffix` (".png", ".jpg"); a
 // `jpeg_quality` of 0 leaves the saver's options alone.
-QByteArray encode(const QImage& image, const char* format, const char* suffix, int jpeg_quality = 0)
+QByteArray encode(const QImage& image, const char* format, const char* suffix,
+                  const ImageNotes& notes, int jpeg_quality = 0)
 {
     if (image.isNull()) {
         throw std::runtime_error(std::string("Tyhjää kuvaa ei voi tallentaa ") + format +
@@ -23,10 +39,8 @@ QByteArray encode(const QImage& image, const char* format, const char* suffix, i
     }
     ensure_vips_started();
     try {
-        const vips::VImage frame =
-            to_vips(image.convertToFormat(QImage::Format_RGB888))
-                .copy(
-                    vips::VImage::option()->set("xres", PIXELS_PER_MM)->set("yres", PIXELS_PER_MM));
+        vips::VImage frame = to_vips(image.convertToFormat(QImage::Format_RGB888));
+        describe(frame, suffix, notes);
         void* bytes = nullptr;
         std::size_t size = 0;
         vips::VOption* options = nullptr;
@@ -46,14 +60,14 @@ QByteArray encode(const QImage& image, const char* format, const char* suffix, i
 
 }  // namespace
 
-QByteArray encode_png(const QImage& image)
+QByteArray encode_png(const QImage& image, const ImageNotes& notes)
 {
-    return encode(image, "PNG", ".png");
+    return encode(image, "PNG", ".png", notes);
 }
 
-QByteArray encode_jpeg(const QImage& image, int quality)
+QByteArray encode_jpeg(const QImage& image, int quality, const ImageNotes& notes)
 {
-    return encode(image, "JPEG", ".jpg", quality);
+    return encode(image, "JPEG", ".jpg", notes, quality);
 }
 
 }  // namespace quillory

@@ -63,7 +63,21 @@ private:
     std::map<Rgb, std::string> names_;
 };
 
-void append_header(std::string& out, int width, int height)
+// Longest piece of the recipe on one comment line: DSC lines end at 255.
+constexpr std::size_t RECIPE_PIECE = 200;
+
+void append_recipe(std::string& out, std::string_view recipe)
+{
+    std::string_view lead = POSTSCRIPT_RECIPE_COMMENT;
+    for (std::size_t start = 0; start < recipe.size(); start += RECIPE_PIECE) {
+        out += lead;
+        out += recipe.substr(start, RECIPE_PIECE);
+        out += '\n';
+        lead = POSTSCRIPT_CONTINUATION;
+    }
+}
+
+void append_header(std::string& out, int width, int height, std::string_view recipe)
 {
     const std::string size = std::to_string(width) + " " + std::to_string(height);
     out +=
@@ -74,8 +88,9 @@ void append_header(std::string& out, int width, int height)
         "%%DocumentData: Clean7Bit\n"
         "%%Pages: 1\n"
         "%%BoundingBox: 0 0 " +
-        size +
-        "\n"
+        size + "\n";
+    append_recipe(out, recipe);
+    out +=
         "%%EndComments\n"
         "%%BeginProlog\n"
         "/L {newpath moveto lineto stroke} bind def\n"
@@ -154,7 +169,7 @@ private:
 
 }  // namespace
 
-std::string postscript_document(const TurtleScreen& screen)
+std::string postscript_document(const TurtleScreen& screen, std::string_view recipe)
 {
     const int width = screen.width();
     const int height = screen.height();
@@ -163,7 +178,7 @@ std::string postscript_document(const TurtleScreen& screen)
 
     std::string out;
     out.reserve(1024 + shapes.size() * 24);
-    append_header(out, width, height);
+    append_header(out, width, height, recipe);
     colours.define_all(out);
     append_setup(out, width, height);
 

@@ -4,9 +4,20 @@
 
 namespace quillory {
 
-std::mt19937_64& random_engine()
+namespace {
+
+// 64 bits from the system; random_device gives 32 at a time.
+std::uint64_t system_seed()
 {
-    static std::mt19937_64 engine{std::random_device{}()};
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) | device();
+}
+
+}  // namespace
+
+CountingEngine& random_engine()
+{
+    static CountingEngine engine{system_seed()};
     return engine;
 }
 

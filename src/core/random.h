@@ -7,11 +7,53 @@
 
 namespace quillory {
 
-// The one process-wide generator, seeded from the system on first use.
-// The program never seeds it; tests may, through seed_random.
-std::mt19937_64& random_engine();
+// A 64-bit Mersenne Twister that keeps its seed and counts the outputs it
+// has given, so that any stretch of its sequence can be replayed: seeding a
+// fresh engine with start_seed() and discarding position() outputs brings it
+// to the same state. Counting is in engine outputs, not in numbers drawn (a
+// distribution may take more than one output for a number).
+class CountingEngine {
+public:
+    using result_type = std::mt19937_64::result_type;
 
-// Makes the process-wide sequence repeatable (tests only).
+    explicit CountingEngine(std::uint64_t seed) { this->seed(seed); }
+
+    static constexpr result_type min() { return std::mt19937_64::min(); }
+    static constexpr result_type max() { return std::mt19937_64::max(); }
+
+    result_type operator()()
+    {
+        ++position_;
+        return engine_();
+    }
+
+    void seed(std::uint64_t seed)
+    {
+        engine_.seed(seed);
+        start_seed_ = seed;
+        position_ = 0;
+    }
+
+    void discard(std::uint64_t count)
+    {
+        engine_.discard(count);
+        position_ += count;
+    }
+
+    [[nodiscard]] std::uint64_t start_seed() const { return start_seed_; }
+    [[nodiscard]] std::uint64_t position() const { return position_; }
+
+private:
+    std::mt19937_64 engine_;
+    std::uint64_t start_seed_ = 0;
+    std::uint64_t position_ = 0;
+};
+
+// The one process-wide generator, seeded from the system on first use.
+// The program never seeds it again; tests and replays may, through seed_random.
+CountingEngine& random_engine();
+
+// Restarts the process-wide sequence at `seed` (tests and replays only).
 void seed_random(std::uint64_t seed);
 
 // A uniform integer from low to high, both ends included; throws

@@ -23,6 +23,7 @@
 #include "studio_state.h"
 #include "system_error.h"
 #include "user_dialogs.h"
+#include "vector_documents.h"
 
 namespace quillory {
 namespace {
@@ -62,6 +63,11 @@ QString home_folder()
     fail(QStringLiteral("Kotikansiota ei löydy."));
 }
 
+QByteArray raw_bytes(const std::string& text)
+{
+    return QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QString file_name(const QString& path)
 {
     return QFileInfo(path).fileName();
@@ -87,8 +93,10 @@ QString CanvasExport::unused_base_path(const QString& folder) const
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString base = QDir(folder).filePath(slug + '-' + timestamp);
     const auto taken = [](const QString& candidate) {
-        return entry_exists(candidate + ".ps") || entry_exists(candidate + ".png") ||
-               entry_exists(candidate + ".jpg");
+        for (const char* suffix : {".ps", ".png", ".jpg", ".svg", ".pdf"}) {
+            if (entry_exists(candidate + suffix)) return true;
+        }
+        return false;
     };
     QString candidate = base;
     for (int number = 2; taken(candidate); ++number) {
@@ -103,25 +111,49 @@ TurtleCanvas& CanvasExport::current_canvas() const
     return *state_.turtle_canvas;
 }
 
-ExportedFiles CanvasExport::export_art()
+QString CanvasExport::prepare_base_path() const
 {
     (void)current_canvas();
     const QString folder = get_output_dir();
     ensure_folder(folder);
-    const QString base = unused_base_path(folder);
+    return unused_base_path(folder);
+}
+
+std::string CanvasExport::recipe_line() const
+{
+    return state_.recipe ? recipe_json(*state_.recipe) : std::string();
+}
+
+ExportedFiles CanvasExport::export_art()
+{
+    const QString base = prepare_base_path();
     // Bring everything drawn to the screen first; input waits. The canvas is
     // looked up afterwards, so no pointer to it outlives those events.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TurtleCanvas& canvas = current_canvas();
 
     const ExportedFiles files{base + ".png", base + ".jpg", base + ".ps"};
-    const std::string postscript = postscript_document(canvas.screen());
-    writer_.save(files.ps, QByteArray::fromRawData(postscript.data(),
-                                                   static_cast<qsizetype>(postscript.size())));
+    const std::string recipe = recipe_line();
+    writer_.save(files.ps, raw_bytes(postscript_document(canvas.screen(), recipe)));
     const QImage shown = current_picture();
-    writer_.save(files.png, encode_png(shown));
-    writer_.save(files.jpg, encode_jpeg(shown, JPEG_QUALITY));
+    writer_.save(files.png, encode_png(shown, {.recipe = recipe}));
+    writer_.save(files.jpg, encode_jpeg(shown, JPEG_QUALITY, {.recipe = recipe}));
     return files;
+}
+
+void CanvasExport::save_vector_art()
+{
+    if (busy_.active()) return;
+    const std::optional<QString> failure = busy_.run_catching([&] {
+        const QString base = prepare_base_path();
+        const TurtleScreen& screen = current_canvas().screen();
+        const std::string recipe = recipe_line();
+        writer_.save(base + ".svg", raw_bytes(svg_document(screen, recipe)));
+        writer_.save(base + ".pdf", pdf_document(screen, recipe));
+        settings_.status_var.set(QStringLiteral("Tallennettu: %1 ja %2")
+                                     .arg(file_name(base + ".svg"), file_name(base + ".pdf")));
+    });
+    if (failure) dialogs_.show_error(QStringLiteral("Tallennus epäonnistui:\n") + *failure);
 }
 
 QImage CanvasExport::current_picture() const

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <string>
+
 #include "atomic_file_writer.h"
 
 namespace quillory {
@@ -43,6 +45,11 @@ public:
     // while the studio is busy.
     void save_current_art();
 
+    // "Tallenna SVG ja PDF": writes the picture as .svg and .pdf files in the
+    // export folder, named as an export is, and reports them in the status
+    // line, or the failure in an error box. Does nothing while the studio is busy.
+    void save_vector_art();
+
     // What the drawing surface shows, as the exported PNG and JPEG hold it.
     [[nodiscard]] QImage current_picture() const;
 
@@ -57,6 +64,10 @@ private:
     // The current drawing surface; throws when there is none.
     [[nodiscard]] TurtleCanvas& current_canvas() const;
     [[nodiscard]] QString unused_base_path(const QString& folder) const;
+    // The export folder, created when missing, and a base name free in it.
+    [[nodiscard]] QString prepare_base_path() const;
+    // The recipe line of the picture on the surface, or nothing.
+    [[nodiscard]] std::string recipe_line() const;
 
     StudioState& state_;
     StudioSettings& settings_;

@@ -76,6 +76,8 @@ void Studio::connect_actions()
             [this] { palette_source_->copy_palette(); });
     connect(window_->copy_picture_action(), &QAction::triggered, this,
             [this] { canvas_export_->copy_picture(); });
+    connect(window_->save_vectors_action(), &QAction::triggered, this,
+            [this] { canvas_export_->save_vector_art(); });
     connect(window_->open_exports_action(), &QAction::triggered, this,
             [this] { canvas_export_->open_export_folder(); });
 }
@@ -99,6 +101,7 @@ void Studio::create_turtle_surface()
     window_->canvas_host()->layout()->addWidget(canvas);
     canvas->show();
     state_.turtle_canvas = canvas;
+    state_.recipe.reset();
     TurtleScreen& screen = canvas->screen();
     screen.set_background(CANVAS_BG);
     screen.set_auto_refresh(false);
@@ -129,8 +132,9 @@ void Studio::draw_and_report()
 {
     const QString style_name = settings_.art_var.get();
     const ArtStyle& style = art_style_for(style_name.toStdString());
-    style.draw(turtle_screen(), state_.rgb_colors,
-               settings_.parameter_var(style).get().toStdString());
+    const std::string parameter = settings_.parameter_var(style).get().toStdString();
+    state_.recipe = recipe_for_next_drawing(std::string(style.name), parameter, state_.rgb_colors);
+    style.draw(turtle_screen(), state_.rgb_colors, parameter);
     QString note;
     if (settings_.autosave_var.get()) {
         const ExportedFiles files = canvas_export_->export_art();

@@ -3,12 +3,14 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
 #include <string_view>
 
 #include "art_styles.h"
 #include "colour.h"
 #include "observable.h"
 #include "qt_text.h"
+#include "recipe.h"
 #include "turtle_canvas.h"
 
 namespace quillory {
@@ -46,6 +48,8 @@ struct StudioState {
     Palette rgb_colors;
     // The current drawing surface; its turtle screen is turtle_canvas->screen().
     QPointer<TurtleCanvas> turtle_canvas;
+    // How the surface's picture was drawn; nothing while it is empty.
+    std::optional<Recipe> recipe;
 
     [[nodiscard]] bool has_image() const { return !filepath.isEmpty() && !rgb_colors.empty(); }
 };

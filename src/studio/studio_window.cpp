@@ -174,9 +174,10 @@ void StudioWindow::add_context_menus()
     // The drawing surfaces are replaced with each picture; their host keeps
     // the menu, and a right click on a surface reaches it.
     copy_picture_action_ = new QAction(QStringLiteral("Kopioi kuva"), this);
+    save_vectors_action_ = new QAction(QStringLiteral("Tallenna SVG ja PDF"), this);
     open_exports_action_ = new QAction(QStringLiteral("Avaa vientikansio"), this);
     canvas_host_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    canvas_host_->addActions({copy_picture_action_, open_exports_action_});
+    canvas_host_->addActions({copy_picture_action_, save_vectors_action_, open_exports_action_});
 }
 
 void StudioWindow::add_shortcuts()

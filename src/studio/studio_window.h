@@ -50,6 +50,7 @@ public:
     // The context menus' actions: the preview's and the canvas's.
     [[nodiscard]] QAction* copy_palette_action() const { return copy_palette_action_; }
     [[nodiscard]] QAction* copy_picture_action() const { return copy_picture_action_; }
+    [[nodiscard]] QAction* save_vectors_action() const { return save_vectors_action_; }
     [[nodiscard]] QAction* open_exports_action() const { return open_exports_action_; }
 
 Q_SIGNALS:
@@ -82,6 +83,7 @@ private:
     QWidget* canvas_host_ = nullptr;
     QAction* copy_palette_action_ = nullptr;
     QAction* copy_picture_action_ = nullptr;
+    QAction* save_vectors_action_ = nullptr;
     QAction* open_exports_action_ = nullptr;
 };
 

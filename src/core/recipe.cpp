@@ -1,0 +1,220 @@
+#include "recipe.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <algorithm>
+#include <charconv>
+
+#include "art_styles.h"
+#include "palette.h"
+#include "random.h"
+
+namespace quillory {
+namespace {
+
+constexpr int RECIPE_FORMAT = 1;
+
+// `text` as a JSON string; style names and parameters are plain ASCII, but
+// nothing in them may end the string early.
+std::string json_string(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (const char character : text) {
+        if (character == '"' || character == '\\') quoted += '\\';
+        if (static_cast<unsigned char>(character) < 0x20) continue;
+        quoted += character;
+    }
+    return quoted + '"';
+}
+
+std::string hex_number(std::uint64_t value)
+{
+    char digits[17];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+    return "0x" + std::string(digits, end);
+}
+
+[[noreturn]] void refuse(const std::string& why)
+{
+    throw RecipeError("Resepti ei kelpaa: " + why + ".");
+}
+
+std::string text_field(const QJsonObject& object, const char* key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (!value.isString()) refuse(std::string("kenttä \"") + key + "\" puuttuu");
+    return value.toString().toStdString();
+}
+
+std::uint64_t count_field(const QJsonObject& object, const char* key)
+{
+    const double value = object.value(QLatin1String(key)).toDouble(-1);
+    if (value < 0 || value > 9007199254740992.0 || value != static_cast<std::uint64_t>(value)) {
+        refuse(std::string("kenttä \"") + key + "\" ei ole kokonaisluku");
+    }
+    return static_cast<std::uint64_t>(value);
+}
+
+std::uint64_t seed_field(const QJsonObject& object)
+{
+    const std::string text = text_field(object, "seed");
+    std::uint64_t seed = 0;
+    const char* end = text.data() + text.size();
+    const bool hex = text.starts_with("0x") && text.size() > 2 && text.size() <= 18;
+    if (!hex || std::from_chars(text.data() + 2, end, seed, 16).ptr != end) {
+        refuse("siemen \"" + text + "\" ei ole heksadesimaaliluku");
+    }
+    return seed;
+}
+
+Rgb colour_of(const QJsonValue& value)
+{
+    const std::string code = value.toString().toStdString();
+    unsigned int packed = 0;
+    const char* end = code.data() + code.size();
+    if (code.size() != 7 || code[0] != '#' ||
+        std::from_chars(code.data() + 1, end, packed, 16).ptr != end) {
+        refuse("väri \"" + code + "\" ei ole muotoa #rrggbb");
+    }
+    return {static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint8_t>(packed >> 8),
+            static_cast<std::uint8_t>(packed)};
+}
+
+Palette palette_field(const QJsonObject& object)
+{
+    const QJsonArray codes = object.value(QLatin1String("palette")).toArray();
+    if (codes.isEmpty() || static_cast<std::size_t>(codes.size()) > PALETTE_CAP) {
+        refuse("paletissa on oltava 1–" + std::to_string(PALETTE_CAP) + " väriä");
+    }
+    Palette palette;
+    for (const QJsonValue& code : codes) palette.push_back(colour_of(code));
+    return palette;
+}
+
+const ArtStyle& style_named(const std::string& name)
+{
+    const auto styles = art_styles();
+    const auto found = std::ranges::find(styles, name, &ArtStyle::name);
+    if (found == styles.end()) refuse("tuntematon tyyli \"" + name + "\"");
+    return *found;
+}
+
+}  // namespace
+
+Recipe recipe_for_next_drawing(std::string style, std::string parameter, Palette palette)
+{
+    Recipe recipe;
+    recipe.style = std::move(style);
+    recipe.parameter = std::move(parameter);
+    recipe.seed = random_engine().start_seed();
+    recipe.position = random_engine().position();
+    recipe.palette = std::move(palette);
+    return recipe;
+}
+
+std::string recipe_json(const Recipe& recipe)
+{
+    std::string json = "{\"quillory\":" + std::to_string(RECIPE_FORMAT);
+    json += ",\"style\":" + json_string(recipe.style);
+    json += ",\"parameter\":" + json_string(recipe.parameter);
+    json += ",\"seed\":\"" + hex_number(recipe.seed) + '"';
+    json += ",\"position\":" + std::to_string(recipe.position);
+    json += ",\"palette\":[";
+    for (std::size_t index = 0; index < recipe.palette.size(); ++index) {
+        if (index > 0) json += ',';
+        json += '"' + hex_code(recipe.palette[index]) + '"';
+    }
+    json += "],\"canvas\":[" + std::to_string(recipe.width) + ',' + std::to_string(recipe.height);
+    json += "],\"version\":" + json_string(recipe.version) + '}';
+    return json;
+}
+
+Recipe parse_recipe(std::string_view json)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(
+        QByteArray(json.data(), static_cast<qsizetype>(json.size())), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        refuse("se ei ole kokonainen JSON-olio");
+    }
+    const QJsonObject object = document.object();
+    if (object.value(QLatin1String("quillory")).toInt() != RECIPE_FORMAT) {
+        refuse("tuntematon reseptin muoto");
+    }
+    Recipe recipe;
+    recipe.style = text_field(object, "style");
+    const ArtStyle& style = style_named(recipe.style);
+    recipe.parameter = text_field(object, "parameter");
+    if (std::ranges::find(style.parameter_choices, recipe.parameter) ==
+        style.parameter_choices.end()) {
+        refuse("tyylillä " + recipe.style + " ei ole asetusta \"" + recipe.parameter + "\"");
+    }
+    recipe.seed = seed_field(object);
+    recipe.position = count_field(object, "position");
+    recipe.palette = palette_field(object);
+    const QJsonArray canvas = object.value(QLatin1String("canvas")).toArray();
+    if (canvas.size() != 2 || canvas[0].toInt() != CANVAS_WIDTH ||
+        canvas[1].toInt() != CANVAS_HEIGHT) {
+        refuse("piirtopinnan koko ei ole " + std::to_string(CANVAS_WIDTH) + " × " +
+               std::to_string(CANVAS_HEIGHT));
+    }
+    recipe.version = text_field(object, "version");
+    return recipe;
+}
+
+std::string xml_escaped(std::string_view text)
+{
+    std::string escaped;
+    for (const char character : text) {
+        if (character == '&')
+            escaped += "&amp;";
+        else if (character == '<')
+            escaped += "&lt;";
+        else if (character == '>')
+            escaped += "&gt;";
+        else
+            escaped += character;
+    }
+    return escaped;
+}
+
+std::string xml_unescaped(std::string_view text)
+{
+    std::string plain;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const std::string_view rest = text.substr(index);
+        if (rest.starts_with("&amp;"))
+            plain += '&', index += 4;
+        else if (rest.starts_with("&lt;"))
+            plain += '<', index += 3;
+        else if (rest.starts_with("&gt;"))
+            plain += '>', index += 3;
+        else
+            plain += text[index];
+    }
+    return plain;
+}
+
+std::string recipe_xmp_packet(std::string_view recipe)
+{
+    return "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
+           "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+           "<rdf:Description rdf:about=\"\" xmlns:quillory=\"" +
+           std::string(RECIPE_XMP_NAMESPACE) + "\"><quillory:recipe>" + xml_escaped(recipe) +
+           "</quillory:recipe></rdf:Description></rdf:RDF></x:xmpmeta>"
+           "<?xpacket end=\"r\"?>";
+}
+
+void draw_recipe(TurtleScreen& screen, const Recipe& recipe)
+{
+    const ArtStyle& style = style_named(recipe.style);
+    seed_random(recipe.seed);
+    random_engine().discard(recipe.position);
+    style.draw(screen, recipe.palette, recipe.parameter);
+}
+
+}  // namespace quillory

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "app_constants.h"
+#include "colour.h"
+#include "turtle_screen.h"
+
+namespace quillory {
+
+// Everything a picture is made of: drawing it again from its recipe gives
+// the same display list, shape for shape.
+struct Recipe {
+    std::string style;      // a style's name, "Dot Art"
+    std::string parameter;  // one of its parameter choices, "100"
+    // The process-wide generator's start seed and how many of its outputs
+    // were used before the drawing began.
+    std::uint64_t seed = 0;
+    std::uint64_t position = 0;
+    Palette palette;
+    int width = CANVAS_WIDTH;
+    int height = CANVAS_HEIGHT;
+    std::string version = QUILLORY_VERSION;  // of the program that drew it
+
+    friend bool operator==(const Recipe&, const Recipe&) = default;
+};
+
+// A recipe that cannot be used; what() says why, in Finnish.
+class RecipeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The recipe of a drawing about to start now with the process-wide generator.
+[[nodiscard]] Recipe recipe_for_next_drawing(std::string style, std::string parameter,
+                                             Palette palette);
+
+// The recipe as one line of JSON, keys in a fixed order:
+// {"quillory":1,"style":"Dot Art","parameter":"100","seed":"0x…","position":0,
+//  "palette":["#rrggbb",…],"canvas":[980,700],"version":"0.1.0"}
+// The seed is a hexadecimal text, since JSON readers keep only 53 bits of a number.
+[[nodiscard]] std::string recipe_json(const Recipe& recipe);
+
+// Reads recipe_json's line back. Throws RecipeError when the text is no such
+// line, or names an unknown style, a parameter the style does not offer, a
+// palette that is empty, too long or not of "#rrggbb" codes, or another canvas.
+[[nodiscard]] Recipe parse_recipe(std::string_view json);
+
+// The recipe line as an XMP packet (its quillory:recipe element), as JPEG
+// and PDF files carry it.
+[[nodiscard]] std::string recipe_xmp_packet(std::string_view recipe);
+
+// Text with XML's special characters written as entities, and back.
+[[nodiscard]] std::string xml_escaped(std::string_view text);
+[[nodiscard]] std::string xml_unescaped(std::string_view text);
+
+inline constexpr std::string_view RECIPE_XMP_NAMESPACE = "https://quillory.example/ns/recipe/1.0/";
+
+// Draws the recipe's picture on `screen` (of the recipe's canvas size).
+// Restarts the process-wide generator at the recipe's seed and position.
+void draw_recipe(TurtleScreen& screen, const Recipe& recipe);
+
+}  // namespace quillory

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <string>
+#include <string_view>
+
+#include "turtle_screen.h"
+
+namespace quillory {
+
+// The screen's whole frame as an SVG document of width × height pixels: the
+// background, then every line, dot and circle of the display list in drawing
+// order (true circles, round line ends), clipped to the frame. A `recipe`
+// goes into its metadata element.
+[[nodiscard]] std::string svg_document(const TurtleScreen& screen, std::string_view recipe = {});
+
+// The same as a one-page vector PDF of width × height points; a `recipe`
+// goes into its XMP metadata. Throws std::runtime_error when Qt cannot write it.
+[[nodiscard]] QByteArray pdf_document(const TurtleScreen& screen, std::string_view recipe = {});
+
+}  // namespace quillory

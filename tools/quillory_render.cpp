@@ -1,0 +1,124 @@
+// quillory-render: draws a picture again from the recipe inside an exported
+// PNG, JPEG or PostScript file (or a recipe file) and writes it as SVG, PDF,
+// PNG at any whole scale, or PostScript identical to the exported one.
+//
+//   quillory-render EXPORT_OR_RECIPE -o OUT.svg|OUT.pdf|OUT.png|OUT.ps [--scale N]
+//
+// Exit status: 0 written, 1 no usable recipe or the output could not be
+// written (nothing is left under OUT then), 2 wrong usage.
+
+#include <QByteArray>
+#include <QString>
+
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app_constants.h"
+#include "atomic_file_writer.h"
+#include "image_encoding.h"
+#include "photo_file.h"
+#include "postscript_writer.h"
+#include "recipe.h"
+#include "recipe_file.h"
+#include "turtle_screen.h"
+#include "vector_documents.h"
+
+namespace {
+
+using namespace quillory;
+
+constexpr const char* USAGE =
+    "usage: quillory-render EXPORT_OR_RECIPE -o OUT.svg|OUT.pdf|OUT.png|OUT.ps [--scale N]\n";
+// 16 × is 15680 × 11200 pixels, 700 MB of raster: enough for any print.
+constexpr int MAX_SCALE = 16;
+
+struct Request {
+    std::string input;
+    std::string output;
+    int scale = 1;
+};
+
+std::optional<int> scale_of(std::string_view text)
+{
+    int scale = 0;
+    const char* end = text.data() + text.size();
+    if (std::from_chars(text.data(), end, scale).ptr != end || scale < 1 || scale > MAX_SCALE) {
+        return std::nullopt;
+    }
+    return scale;
+}
+
+std::optional<Request> parse_arguments(int argc, char* argv[])
+{
+    Request request;
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        const bool has_value = index + 1 < argc;
+        if (argument == "-o" && has_value) {
+            request.output = argv[++index];
+        } else if (argument == "--scale" && has_value) {
+            const std::optional<int> scale = scale_of(argv[++index]);
+            if (!scale) return std::nullopt;
+            request.scale = *scale;
+        } else if (request.input.empty() && !argument.starts_with('-')) {
+            request.input = argument;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (request.input.empty() || request.output.empty()) return std::nullopt;
+    return request;
+}
+
+std::string suffix_of(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return {};
+    std::string suffix = path.substr(dot + 1);
+    for (char& character : suffix) character = static_cast<char>(std::tolower(character));
+    return suffix;
+}
+
+QByteArray bytes_of(const std::string& text)
+{
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The picture in the output's format; the recipe goes along in every one.
+QByteArray render(const Recipe& recipe, const std::string& format, int scale)
+{
+    TurtleScreen screen(recipe.width, recipe.height, CANVAS_BG, format == "png" ? scale : 1);
+    screen.set_auto_refresh(false);
+    draw_recipe(screen, recipe);
+    const std::string line = recipe_json(recipe);
+    if (format == "svg") return bytes_of(svg_document(screen, line));
+    if (format == "pdf") return pdf_document(screen, line);
+    if (format == "ps") return bytes_of(postscript_document(screen, line));
+    screen.update();
+    return encode_png(screen.raster(), {.dots_per_inch = 72.0 * scale, .recipe = line});
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    const std::optional<Request> request = parse_arguments(argc, argv);
+    const std::string format = request ? suffix_of(request->output) : "";
+    if (format != "svg" && format != "pdf" && format != "png" && format != "ps") {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    try {
+        const Recipe recipe = parse_recipe(recipe_text_in(read_photo_file(request->input)));
+        const QByteArray document = render(recipe, format, request->scale);
+        AtomicFileWriter().save(QString::fromLocal8Bit(request->output.c_str()), document);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", request->input.c_str(), error.what());
+        return 1;
+    }
+    return 0;
+}
