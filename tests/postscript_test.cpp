@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <string>
@@ -19,19 +18,6 @@
 namespace quillory {
 namespace {
 
-// Renders PostScript with Ghostscript at one pixel per point.
-QImage ghostscript_render(const QByteArray& postscript, const QString& folder)
-{
-    const QString input = QDir(folder).filePath("page.ps");
-    const QString output = QDir(folder).filePath("page.png");
-    testing::write_file(input, postscript);
-    QProcess gs;
-    gs.start("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72",
-                    "-dGraphicsAlphaBits=4", "-sOutputFile=" + output, input});
-    if (!gs.waitForFinished(60000) || gs.exitCode() != 0) return {};
-    return QImage(output);
-}
-
 TEST(PostScript, RendersWithGhostscriptToThePictureOnScreen)
 {
     seed_random(42);
@@ -45,8 +31,9 @@ TEST(PostScript, RendersWithGhostscriptToThePictureOnScreen)
     EXPECT_TRUE(document.ends_with("showpage\n%%Trailer\n%%EOF\n"));
 
     QTemporaryDir folder;
-    const QImage rendered = ghostscript_render(QByteArray::fromStdString(document), folder.path())
-                                .convertToFormat(QImage::Format_RGB32);
+    const QString page = QDir(folder.path()).filePath("page.ps");
+    testing::write_file(page, QByteArray::fromStdString(document));
+    const QImage rendered = testing::ghostscript_page(page).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(rendered.size(), QSize(980, 700));
     const QImage& raster = screen.raster();
     // Both antialias edges their own way; anything misplaced, missing, mirrored

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -110,6 +111,34 @@ QByteArray encoded(const QImage& image, const char* format)
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, format, 95)) throw std::runtime_error("cannot encode test image");
     return bytes;
+}
+
+namespace {
+
+// Runs `program` to make the PNG file `output`; null when it fails.
+QImage rendered_by(const QString& program, const QStringList& arguments, const QString& output)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+    return QImage(output);
+}
+
+}  // namespace
+
+QImage ghostscript_page(const QString& path)
+{
+    const QString output = path + ".gs.png";
+    return rendered_by("gs",
+                       {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72",
+                        "-dGraphicsAlphaBits=4", "-sOutputFile=" + output, path},
+                       output);
+}
+
+QImage rsvg_picture(const QString& path)
+{
+    const QString output = path + ".rsvg.png";
+    return rendered_by("rsvg-convert", {path, "-o", output}, output);
 }
 
 QString ScriptedDialogs::choose_image_path()

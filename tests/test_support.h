@@ -55,6 +55,13 @@ struct CaseName {
     }
 };
 
+// The first page of a PostScript or PDF file as Ghostscript renders it at
+// one pixel per point, antialiased; a null image when it fails.
+QImage ghostscript_page(const QString& path);
+
+// An SVG file as librsvg renders it; a null image when it fails.
+QImage rsvg_picture(const QString& path);
+
 // `image` encoded as "PNG" or "JPG".
 QByteArray encoded(const QImage& image, const char* format);
 

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <string>
+
+#include "app_constants.h"
+#include "canvas_export.h"
+#include "photo_file.h"
+#include "postscript_writer.h"
+#include "recipe.h"
+#include "recipe_file.h"
+#include "studio_fixture.h"
+#include "studio_window.h"
+
+namespace quillory {
+namespace {
+
+using testing::some_photo;
+
+Recipe sample_recipe()
+{
+    Recipe recipe;
+    recipe.style = "Random Walk Art";
+    recipe.parameter = "A4";
+    recipe.seed = 0xfedcba9876543210;  // beyond the 53 bits a JSON number keeps
+    recipe.position = 123456;
+    recipe.palette = {{0x11, 0x22, 0x33}, {0xaa, 0x55, 0x00}, {0xff, 0xfa, 0xf0}};
+    return recipe;
+}
+
+TEST(RecipeLine, ReadsBackWhatItWrote)
+{
+    const std::string line = recipe_json(sample_recipe());
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_NE(line.find("\"seed\":\"0xfedcba9876543210\""), std::string::npos);
+    EXPECT_NE(line.find("\"palette\":[\"#112233\",\"#aa5500\",\"#fffaf0\"]"), std::string::npos);
+    EXPECT_EQ(parse_recipe(line), sample_recipe());
+}
+
+struct BadRecipe {
+    std::string name;
+    std::function<std::string(std::string)> spoil;  // of a good line
+};
+
+std::string replaced(std::string line, const std::string& from, const std::string& to)
+{
+    return line.replace(line.find(from), from.size(), to);
+}
+
+class RefusedRecipe : public ::testing::TestWithParam<BadRecipe> {};
+
+TEST_P(RefusedRecipe, IsRefusedWithAReason)
+{
+    const std::string line = GetParam().spoil(recipe_json(sample_recipe()));
+    try {
+        (void)parse_recipe(line);
+        FAIL() << "accepted " << line;
+    } catch (const RecipeError& error) {
+        EXPECT_TRUE(std::string(error.what()).starts_with("Resepti ei kelpaa: ")) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spoiled, RefusedRecipe,
+    ::testing::Values(
+        BadRecipe{"cut short", [](std::string line) { return line.substr(0, line.size() / 2); }},
+        BadRecipe{"no JSON", [](std::string) { return std::string("Dot Art, 100"); }},
+        BadRecipe{
+            "unknown format",
+            [](std::string line) { return replaced(line, "\"quillory\":1", "\"quillory\":2"); }},
+        BadRecipe{"unknown style",
+                  [](std::string line) { return replaced(line, "Random Walk Art", "Square Art"); }},
+        BadRecipe{"parameter not offered",
+                  [](std::string line) { return replaced(line, "\"A4\"", "\"A5\""); }},
+        BadRecipe{"colour not a code",
+                  [](std::string line) { return replaced(line, "#aa5500", "#aa550"); }},
+        BadRecipe{"colour named",
+                  [](std::string line) { return replaced(line, "#aa5500", "orange"); }},
+        BadRecipe{"empty palette",
+                  [](std::string line) {
+                      return replaced(line, R"("#112233","#aa5500","#fffaf0")", "");
+                  }},
+        BadRecipe{"101 colours",
+                  [](std::string line) {
+                      std::string many = "\"#000000\"";
+                      for (int index = 0; index < 100; ++index) many += ",\"#000000\"";
+                      return replaced(line, R"("#112233","#aa5500","#fffaf0")", many);
+                  }},
+        BadRecipe{"other canvas",
+                  [](std::string line) { return replaced(line, "[980,700]", "[1000,700]"); }},
+        BadRecipe{"seed as a number",
+                  [](std::string line) {
+                      return replaced(line, "\"0xfedcba9876543210\"", "18364758544493064720");
+                  }},
+        BadRecipe{"negative position",
+                  [](std::string line) { return replaced(line, "123456", "-1"); }},
+        BadRecipe{"fractional position",
+                  [](std::string line) { return replaced(line, "123456", "1.5"); }}),
+    testing::CaseName());
+
+QByteArray read_all(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Recipe recipe_of_file(const QString& path)
+{
+    return parse_recipe(recipe_text_in(read_photo_file(QFile::encodeName(path).toStdString())));
+}
+
+// A studio that has drawn a picture and saved it.
+class Reproducible : public testing::StudioFixture {
+protected:
+    // Draws `style` with `parameter` (saved automatically) and returns the
+    // exported files' common path without suffix.
+    QString draw(const QString& style, const QString& parameter)
+    {
+        if (!studio->state().has_image()) choose(some_photo());
+        studio->settings().art_var.set(style);
+        studio->settings().parameter_var(art_style_for(style.toStdString())).set(parameter);
+        const QStringList before = home.exported_files();
+        studio->create_art();
+        for (const QString& name : home.exported_files()) {
+            if (!before.contains(name)) {
+                return QDir(home.exports()).filePath(QFileInfo(name).completeBaseName());
+            }
+        }
+        return {};
+    }
+
+    // Runs quillory-render; its exit status.
+    int render(const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.start(QUILLORY_RENDER, arguments);
+        if (!tool.waitForFinished(60000)) return -1;
+        errors = QString::fromUtf8(tool.readAllStandardError());
+        return tool.exitCode();
+    }
+
+    QString out(const QString& name) { return QDir(home.path()).filePath(name); }
+
+    QString errors;
+};
+
+TEST_F(Reproducible, EveryExportedFileHoldsTheRecipeOfItsDrawing)
+{
+    draw("Circle Art", "5");
+    const QString base = draw("Dot Art", "225");  // the generator has moved on since the start
+    ASSERT_FALSE(base.isEmpty());
+    const Recipe drawn = *studio->state().recipe;
+    EXPECT_GT(drawn.position, 0u);
+    EXPECT_EQ(drawn.palette, studio->state().rgb_colors);
+    for (const char* suffix : {".png", ".jpg", ".ps"}) {
+        EXPECT_EQ(recipe_of_file(base + suffix), drawn) << suffix;
+    }
+}
+
+TEST_F(Reproducible, EachStyleDrawsTheSameShapesAgainFromItsRecipe)
+{
+    for (const auto& [style, parameter] :
+         {std::pair{"Dot Art", "100"}, std::pair{"Random Walk Art", "A4"},
+          std::pair{"Circle Art", "7"}}) {
+        draw(style, parameter);
+        TurtleScreen again(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG);
+        draw_recipe(again, *studio->state().recipe);
+        EXPECT_EQ(postscript_document(again), postscript_document(studio->turtle_screen()))
+            << style;
+    }
+}
+
+TEST_F(Reproducible, RendererRemakesThePostScriptFileByteForByte)
+{
+    const QString base = draw("Random Walk Art", "A4");
+    ASSERT_EQ(render({base + ".png", "-o", out("again.ps")}), 0) << errors.toStdString();
+    EXPECT_EQ(read_all(out("again.ps")), read_all(base + ".ps"));
+}
+
+TEST_F(Reproducible, RenderedPngEqualsTheRasterOnScreenAndScales)
+{
+    const QString base = draw("Circle Art", "7");
+    ASSERT_EQ(render({base + ".ps", "-o", out("again.png")}), 0) << errors.toStdString();
+    const QImage on_screen = studio->turtle_screen().raster().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(QImage(out("again.png")).convertToFormat(QImage::Format_RGB32), on_screen);
+
+    ASSERT_EQ(render({base + ".jpg", "-o", out("print.png"), "--scale", "4"}), 0);
+    const QImage print(out("print.png"));
+    EXPECT_EQ(print.size(), QSize(3920, 2800));
+    EXPECT_EQ(recipe_of_file(out("print.png")), *studio->state().recipe);
+}
+
+TEST_F(Reproducible, SvgAndPdfLookLikeThePictureOnScreen)
+{
+    const QString base = draw("Random Walk Art", "A4");
+    const QImage on_screen = studio->turtle_screen().raster().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(render({base + ".ps", "-o", out("picture.svg")}), 0) << errors.toStdString();
+    ASSERT_EQ(render({base + ".ps", "-o", out("picture.pdf")}), 0) << errors.toStdString();
+    const QImage svg =
+        testing::rsvg_picture(out("picture.svg")).convertToFormat(QImage::Format_RGB32);
+    const QImage pdf =
+        testing::ghostscript_page(out("picture.pdf")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(svg.size(), on_screen.size());
+    ASSERT_EQ(pdf.size(), on_screen.size());
+    // Each renderer antialiases edges its own way (measured: about 0.5 for
+    // librsvg, 4 for Ghostscript, of 255); a shape misplaced, missing,
+    // mirrored or of another colour would be far beyond these.
+    EXPECT_LT(testing::mean_channel_difference(svg, on_screen), 2.0);
+    EXPECT_LT(testing::mean_channel_difference(pdf, on_screen), 6.0);
+    EXPECT_EQ(recipe_of_file(base + ".ps"), *studio->state().recipe);
+}
+
+struct UnusableInput {
+    std::string name;
+    std::function<QByteArray()> content;  // of the input file, made when the test runs
+};
+
+class RendererRefuses : public Reproducible, public ::testing::WithParamInterface<UnusableInput> {};
+
+TEST_P(RendererRefuses, WithAReasonAndNoOutputFile)
+{
+    const QString input = out("input");
+    testing::write_file(input, GetParam().content());
+    for (const char* output : {"out.svg", "out.pdf", "out.png", "out.ps"}) {
+        EXPECT_EQ(render({input, "-o", out(output)}), 1) << output;
+        EXPECT_FALSE(errors.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(out(output))) << output;
+    }
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList("input"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RendererRefuses,
+    ::testing::Values(
+        UnusableInput{
+            "cut recipe",
+            [] { return QByteArray::fromStdString(recipe_json(sample_recipe())).left(80); }},
+        UnusableInput{"unknown style",
+                      [] {
+                          return QByteArray::fromStdString(recipe_json(sample_recipe()))
+                              .replace("Random Walk Art", "Square Art");
+                      }},
+        UnusableInput{"photo without a recipe", [] { return read_all(some_photo()); }},
+        UnusableInput{"PostScript without a recipe",
+                      [] { return QByteArray("%!PS-Adobe-3.0\n%%EndComments\nshowpage\n"); }},
+        UnusableInput{"empty file", [] { return QByteArray(); }}),
+    testing::CaseName());
+
+TEST_F(Reproducible, RendererExplainsItsUsage)
+{
+    EXPECT_EQ(render({}), 2);
+    EXPECT_EQ(render({"recipe.json", "-o", out("picture.gif")}), 2);
+    EXPECT_EQ(render({"recipe.json", "-o", out("picture.png"), "--scale", "0"}), 2);
+    EXPECT_TRUE(errors.startsWith("usage: quillory-render"));
+}
+
+TEST_F(Reproducible, CanvasMenuSavesSvgAndPdfBesideTheExports)
+{
+    const QString base = draw("Dot Art", "100");
+    studio->window().save_vectors_action()->trigger();
+    const QString name = QFileInfo(base).fileName() + "-2";
+    EXPECT_EQ(status(), "Tallennettu: " + name + ".svg ja " + name + ".pdf");
+    EXPECT_EQ(recipe_of_file(base + ".png"), *studio->state().recipe);
+    const QByteArray svg = read_all(QDir(home.exports()).filePath(name + ".svg"));
+    EXPECT_TRUE(svg.contains(QByteArray::fromStdString(recipe_json(*studio->state().recipe))));
+    EXPECT_TRUE(read_all(QDir(home.exports()).filePath(name + ".pdf")).startsWith("%PDF-"));
+}
+
+}  // namespace
+}  // namespace quillory
