@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "art_styles.h"
+#include "random.h"
 #include "test_support.h"
 #include "turtle.h"
 #include "turtle_screen.h"
@@ -221,6 +223,21 @@ TEST(TurtleScreen, RasterFollowsDevicePixelRatio)
     turtle.go_to(200, 100);
     turtle.dot(10, RED);
     EXPECT_EQ(screen.raster().pixelColor(1380, 500), QColor(200, 0, 0));
+}
+
+// A print-size raster given many shapes at once is drawn in bands of rows at
+// the same time; it must come out as one drawn a few shapes at a time.
+TEST(TurtleScreen, RasterDrawnInBandsEqualsOneDrawnALittleAtATime)
+{
+    seed_random(7);
+    TurtleScreen little_by_little(980, 700, PAPER, 3.0);
+    art_style_for(RANDOM_WALK_ART).draw(little_by_little, {{200, 0, 0}, {0, 90, 200}}, "A4");
+    art_style_for(CIRCLE_ART).draw(little_by_little, {{30, 160, 60}, {20, 20, 20}}, "5");
+    TurtleScreen at_once(980, 700, PAPER, 3.0);
+    at_once.set_auto_refresh(false);
+    for (const Shape& shape : little_by_little.display_list()) at_once.add(shape);
+    at_once.update();
+    EXPECT_EQ(at_once.raster(), little_by_little.raster());
 }
 
 }  // namespace

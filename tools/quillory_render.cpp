@@ -17,15 +17,11 @@
 #include <string>
 #include <string_view>
 
-#include "app_constants.h"
 #include "atomic_file_writer.h"
-#include "image_encoding.h"
 #include "photo_file.h"
-#include "postscript_writer.h"
 #include "recipe.h"
 #include "recipe_file.h"
-#include "turtle_screen.h"
-#include "vector_documents.h"
+#include "recipe_rendering.h"
 
 namespace {
 
@@ -74,47 +70,20 @@ std::optional<Request> parse_arguments(int argc, char* argv[])
     return request;
 }
 
-std::string suffix_of(const std::string& path)
-{
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return {};
-    std::string suffix = path.substr(dot + 1);
-    for (char& character : suffix) character = static_cast<char>(std::tolower(character));
-    return suffix;
-}
-
-QByteArray bytes_of(const std::string& text)
-{
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The picture in the output's format; the recipe goes along in every one.
-QByteArray render(const Recipe& recipe, const std::string& format, int scale)
-{
-    TurtleScreen screen(recipe.width, recipe.height, CANVAS_BG, format == "png" ? scale : 1);
-    screen.set_auto_refresh(false);
-    draw_recipe(screen, recipe);
-    const std::string line = recipe_json(recipe);
-    if (format == "svg") return bytes_of(svg_document(screen, line));
-    if (format == "pdf") return pdf_document(screen, line);
-    if (format == "ps") return bytes_of(postscript_document(screen, line));
-    screen.update();
-    return encode_png(screen.raster(), {.dots_per_inch = 72.0 * scale, .recipe = line});
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     const std::optional<Request> request = parse_arguments(argc, argv);
-    const std::string format = request ? suffix_of(request->output) : "";
-    if (format != "svg" && format != "pdf" && format != "png" && format != "ps") {
+    const std::optional<PictureFormat> format =
+        request ? picture_format_for(request->output) : std::nullopt;
+    if (!format) {
         std::fputs(USAGE, stderr);
         return 2;
     }
     try {
         const Recipe recipe = parse_recipe(recipe_text_in(read_photo_file(request->input)));
-        const QByteArray document = render(recipe, format, request->scale);
+        const QByteArray document = render_recipe(recipe, *format, request->scale);
         AtomicFileWriter().save(QString::fromLocal8Bit(request->output.c_str()), document);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", request->input.c_str(), error.what());

@@ -60,13 +60,14 @@ int floor_index(double value)
 
 }  // namespace
 
-ShapeRasteriser::ShapeRasteriser(QImage& raster, int frame_width, int frame_height)
+ShapeRasteriser::ShapeRasteriser(QImage& raster, int frame_width, int frame_height, int first_row)
     : raster_(raster),
       pixels_(reinterpret_cast<QRgb*>(raster.bits())),
       stride_(raster.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb))),
       scale_(raster.devicePixelRatio()),
       half_width_(frame_width / 2.0),
-      half_height_(frame_height / 2.0)
+      half_height_(frame_height / 2.0),
+      first_row_(first_row)
 {
 }
 
@@ -77,12 +78,13 @@ QRectF ShapeRasteriser::draw(const Shape& shape)
 
 QPointF ShapeRasteriser::to_device(Point point) const
 {
-    return {(half_width_ + point.x) * scale_, (half_height_ - point.y) * scale_};
+    return {(half_width_ + point.x) * scale_, (half_height_ - point.y) * scale_ - first_row_};
 }
 
 QRectF ShapeRasteriser::to_surface(const QRectF& device_rect) const
 {
-    return {device_rect.topLeft() / scale_, device_rect.size() / scale_};
+    return {device_rect.left() / scale_, (device_rect.top() + first_row_) / scale_,
+            device_rect.width() / scale_, device_rect.height() / scale_};
 }
 
 QRectF ShapeRasteriser::draw_shape(const LineShape& line)

@@ -21,7 +21,9 @@ namespace quillory {
 // inside of a shape is filled run by run and only edge pixels are computed.
 class ShapeRasteriser {
 public:
-    ShapeRasteriser(QImage& raster, int frame_width, int frame_height);
+    // `raster` may be a band of a larger one: its first row is then the
+    // larger raster's row `first_row`, and what falls outside it is left out.
+    ShapeRasteriser(QImage& raster, int frame_width, int frame_height, int first_row = 0);
 
     // Draws one shape and returns the surface rectangle (in frame pixels,
     // top-left origin) it may have touched.
@@ -61,6 +63,7 @@ private:
     double scale_;
     double half_width_;
     double half_height_;
+    int first_row_;
 };
 
 }  // namespace quillory

@@ -1,9 +1,37 @@
 #include "turtle_screen.h"
 
 #include <QColor>
+
+#include <future>
+
 #include "shape_rasteriser.h"
 
 namespace quillory {
+namespace {
+
+// A print-size raster with much to draw (a replay at 4 ×) is drawn in two
+// bands of rows at once, each band taking every shape in order; the window's
+// own raster, drawn a little at a time, never comes near this.
+constexpr qint64 BANDED_RASTER_PIXELS = 4'000'000;
+constexpr std::size_t BANDED_SHAPES = 1'000;
+
+// Draws shapes first..end of `shapes` into rows first_row..first_row + rows
+// of `raster`, which the band shares; returns the surface area touched.
+QRectF draw_band(QImage& raster, int first_row, int rows, int width, int height,
+                 const DisplayList& shapes, std::size_t first)
+{
+    QImage band(raster.bits() + first_row * raster.bytesPerLine(), raster.width(), rows,
+                raster.bytesPerLine(), raster.format());
+    band.setDevicePixelRatio(raster.devicePixelRatio());
+    ShapeRasteriser rasteriser(band, width, height, first_row);
+    QRectF touched;
+    for (std::size_t index = first; index < shapes.size(); ++index) {
+        touched |= rasteriser.draw(shapes[index]);
+    }
+    return touched;
+}
+
+}  // namespace
 
 TurtleScreen::TurtleScreen(int width, int height, Rgb background, qreal device_pixel_ratio)
     : width_(width),
@@ -61,12 +89,23 @@ QRect TurtleScreen::rasterise_pending_shapes()
         background_changed_ = false;
         touched = surface;
     }
-    if (rasterised_count_ < display_list_.size()) {
-        ShapeRasteriser rasteriser(raster_, width_, height_);
-        for (; rasterised_count_ < display_list_.size(); ++rasterised_count_) {
-            touched |= rasteriser.draw(display_list_[rasterised_count_]);
-        }
+    const std::size_t pending = display_list_.size() - rasterised_count_;
+    const qint64 pixels = qint64(raster_.width()) * raster_.height();
+    if (pending >= BANDED_SHAPES && pixels >= BANDED_RASTER_PIXELS) {
+        const int upper_rows = raster_.height() / 2;
+        (void)raster_.bits();  // detached once, before both bands share its memory
+        auto upper = std::async(std::launch::async, [&] {
+            return draw_band(raster_, 0, upper_rows, width_, height_, display_list_,
+                             rasterised_count_);
+        });
+        touched |= draw_band(raster_, upper_rows, raster_.height() - upper_rows, width_, height_,
+                             display_list_, rasterised_count_);
+        touched |= upper.get();
+    } else if (pending > 0) {
+        touched |= draw_band(raster_, 0, raster_.height(), width_, height_, display_list_,
+                             rasterised_count_);
     }
+    rasterised_count_ = display_list_.size();
     return touched.toAlignedRect() & surface;
 }
 

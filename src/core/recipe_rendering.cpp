@@ -1,0 +1,74 @@
+#include "recipe_rendering.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "app_constants.h"
+#include "image_encoding.h"
+#include "postscript_writer.h"
+#include "turtle_screen.h"
+#include "vector_documents.h"
+
+namespace quillory {
+namespace {
+
+QByteArray bytes_of(const std::string& text)
+{
+    return {text.data(), static_cast<qsizetype>(text.size())};
+}
+
+// The drawing as a PNG at `scale` × its pixels. A larger raster is drawn
+// afresh from the finished display list in one pass, which it can split into
+// bands drawn at once (the generators bring their shapes to the screen a few
+// at a time).
+QByteArray png_of(TurtleScreen& drawn, int scale, const std::string& recipe)
+{
+    const ImageNotes notes{.dots_per_inch = 72.0 * scale, .recipe = recipe};
+    if (scale == 1) {
+        drawn.update();
+        return encode_png(drawn.raster(), notes);
+    }
+    TurtleScreen print(drawn.width(), drawn.height(), drawn.background(), scale);
+    print.set_auto_refresh(false);
+    for (const Shape& shape : drawn.display_list()) print.add(shape);
+    print.update();
+    return encode_png(print.raster(), notes);
+}
+
+}  // namespace
+
+std::optional<PictureFormat> picture_format_for(std::string_view file_name)
+{
+    const std::size_t dot = file_name.rfind('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    std::string suffix(file_name.substr(dot + 1));
+    std::ranges::transform(suffix, suffix.begin(),
+                           [](unsigned char letter) { return std::tolower(letter); });
+    if (suffix == "svg") return PictureFormat::Svg;
+    if (suffix == "pdf") return PictureFormat::Pdf;
+    if (suffix == "png") return PictureFormat::Png;
+    if (suffix == "ps") return PictureFormat::PostScript;
+    return std::nullopt;
+}
+
+QByteArray render_recipe(const Recipe& recipe, PictureFormat format, int scale)
+{
+    TurtleScreen screen(recipe.width, recipe.height, CANVAS_BG);
+    screen.set_auto_refresh(false);
+    draw_recipe(screen, recipe);
+    const std::string line = recipe_json(recipe);
+    switch (format) {
+        case PictureFormat::Svg:
+            return bytes_of(svg_document(screen, line));
+        case PictureFormat::Pdf:
+            return pdf_document(screen, line);
+        case PictureFormat::PostScript:
+            return bytes_of(postscript_document(screen, line));
+        case PictureFormat::Png:
+            break;
+    }
+    return png_of(screen, scale, line);
+}
+
+}  // namespace quillory
