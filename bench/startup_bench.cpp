@@ -4,6 +4,13 @@
 
 #include <chrono>
 
+#include <QDir>
+#include <QTimer>
+
+#include <memory>
+
+#include "bench_support.h"
+#include "palette_source.h"
 #include "studio.h"
 #include "studio_window.h"
 
@@ -28,6 +35,40 @@ void start_studio(benchmark::State& state)
 
 BENCHMARK(start_studio)
     ->Name("Startup/StudioShown")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->Unit(benchmark::kMillisecond);
+
+// A photo chosen in a studio that has just started and shown its window
+// (its start-up work done, as when a person reaches for "Valitse kuva"):
+// the analysis, palette and preview. The first repetition in a fresh process
+// is the first photo after start; the later ones show the same photo warm.
+void first_photo(benchmark::State& state, const char* name)
+{
+    const QString path = QDir(QStringLiteral(QUILLORY_TEST_PHOTOS)).filePath(name);
+    for (auto _ : state) {
+        Studio studio(std::make_unique<NoDialogs>());
+        studio.show();
+        QCoreApplication::processEvents();
+        QTimer::singleShot(0, [] {});  // the window's queued start-up work runs first
+        QCoreApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
+        studio.palette_source().open_image(path);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        benchmark::DoNotOptimize(studio.state().has_image());
+    }
+}
+
+BENCHMARK_CAPTURE(first_photo, coffee, "coffee.png")
+    ->Name("Startup/FirstPhoto/coffee.png")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(first_photo, picture_0b, "Picture_0B_by_freespace.jpg")
+    ->Name("Startup/FirstPhoto/Picture_0B_by_freespace.jpg")
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(10)

@@ -7,11 +7,31 @@
 
 namespace quillory {
 
+namespace {
+
+// libvips opens every loader module it finds (HEIF, JPEG XL, ImageMagick,
+// OpenSlide, Poppler: 29 of its 33 ms of start-up here) although the program
+// only ever calls jpegload, pngload and the two savers, which are built in.
+// It looks for them under VIPSHOME, so VIPSHOME names a prefix that cannot
+// hold any: below /dev/null nothing exists. A VIPSHOME the user set is kept,
+// and ours is gone again once libvips has started (programs the studio opens
+// inherit the environment).
+bool start_without_loader_modules()
+{
+    const bool own_home = g_getenv("VIPSHOME") == nullptr;
+    if (own_home) g_setenv("VIPSHOME", "/dev/null", TRUE);
+    const bool started = VIPS_INIT("quillory") == 0;
+    if (own_home) g_unsetenv("VIPSHOME");
+    return started;
+}
+
+}  // namespace
+
 void ensure_vips_started()
 {
     static std::once_flag started;
     std::call_once(started, [] {
-        if (VIPS_INIT("quillory") != 0) {
+        if (!start_without_loader_modules()) {
             throw std::runtime_error("Kuvakirjaston käynnistys epäonnistui.");
         }
         // A file may change between two reads; a cached decode would hide that.

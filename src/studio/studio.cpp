@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 
 #include <optional>
@@ -18,6 +19,7 @@
 #include "art_styles.h"
 #include "canvas_export.h"
 #include "palette_source.h"
+#include "photo.h"
 #include "settings_panel.h"
 #include "studio_window.h"
 #include "user_dialogs.h"
@@ -92,6 +94,9 @@ void Studio::show()
 {
     if (const QScreen* screen = window_->screen()) window_->fit_to(screen->availableGeometry());
     window_->show();
+    // Once the window is up, ready the photo decoders (some 20 ms), so that
+    // the first photo costs what any later one does.
+    QTimer::singleShot(0, this, [] { warm_up_photo_decoding(); });
 }
 
 void Studio::create_turtle_surface()
