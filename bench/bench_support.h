@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <string>
@@ -12,10 +13,20 @@
 
 namespace quillory {
 
-// A palette of eight colours, light and dark, for drawings in benchmarks.
-inline const Palette BENCH_PALETTE{{231, 111, 81}, {244, 162, 97}, {233, 196, 106},
-                                   {42, 157, 143}, {38, 70, 83},   {120, 40, 90},
-                                   {15, 15, 15},   {200, 200, 230}};
+// A palette of 50 colours, as the program takes from a photo: hues around
+// the wheel at three lightnesses. Drawings cost more with more colours (each
+// colour change is a pen change, and PostScript names every colour).
+inline const Palette BENCH_PALETTE = [] {
+    Palette palette;
+    for (int index = 0; index < 50; ++index) {
+        const QColor colour =
+            QColor::fromHsv(index * 360 / 50, 150 + index % 3 * 50, 110 + index % 3 * 60);
+        palette.push_back({static_cast<std::uint8_t>(colour.red()),
+                           static_cast<std::uint8_t>(colour.green()),
+                           static_cast<std::uint8_t>(colour.blue())});
+    }
+    return palette;
+}();
 
 // A style and parameter as a benchmark name: "RandomWalkArt/A2".
 inline std::string bench_name(const ArtStyle& style, std::string_view parameter)

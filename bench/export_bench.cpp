@@ -52,7 +52,8 @@ void register_benchmarks()
         benchmark::RegisterBenchmark(
             ("Export/" + bench_name(style, style.parameter_choices.back())).c_str(), export_style,
             &style)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();  // libvips decodes and encodes on threads of its own
     }
 }
 

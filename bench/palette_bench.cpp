@@ -55,13 +55,16 @@ void register_benchmarks()
     for (const char* name : PHOTOS) {
         benchmark::RegisterBenchmark((std::string("Palette/preview/") + name).c_str(),
                                      preview_photo, name)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();  // libvips decodes and encodes on threads of its own
         benchmark::RegisterBenchmark((std::string("Palette/decode+extract/") + name).c_str(),
                                      choose_photo, name)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();  // libvips decodes and encodes on threads of its own
         benchmark::RegisterBenchmark((std::string("Palette/extract/") + name).c_str(),
                                      cluster_palette, name)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();  // libvips decodes and encodes on threads of its own
     }
 }
 

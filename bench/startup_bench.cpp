@@ -5,11 +5,13 @@
 #include <chrono>
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
 
 #include "bench_support.h"
+#include "canvas_export.h"
 #include "palette_source.h"
 #include "studio.h"
 #include "studio_window.h"
@@ -40,6 +42,15 @@ BENCHMARK(start_studio)
     ->Repetitions(10)
     ->Unit(benchmark::kMillisecond);
 
+// Shows the studio and lets the work it queues at start run.
+void show_and_settle(Studio& studio)
+{
+    studio.show();
+    QCoreApplication::processEvents();
+    QTimer::singleShot(0, [] {});
+    QCoreApplication::processEvents();
+}
+
 // A photo chosen in a studio that has just started and shown its window
 // (its start-up work done, as when a person reaches for "Valitse kuva"):
 // the analysis, palette and preview. The first repetition in a fresh process
@@ -49,10 +60,7 @@ void first_photo(benchmark::State& state, const char* name)
     const QString path = QDir(QStringLiteral(QUILLORY_TEST_PHOTOS)).filePath(name);
     for (auto _ : state) {
         Studio studio(std::make_unique<NoDialogs>());
-        studio.show();
-        QCoreApplication::processEvents();
-        QTimer::singleShot(0, [] {});  // the window's queued start-up work runs first
-        QCoreApplication::processEvents();
+        show_and_settle(studio);
         const auto start = std::chrono::steady_clock::now();
         studio.palette_source().open_image(path);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -60,6 +68,36 @@ void first_photo(benchmark::State& state, const char* name)
         benchmark::DoNotOptimize(studio.state().has_image());
     }
 }
+
+// "Tallenna Uudelleen" of the A2 walk (50 colours) in a studio that has just
+// started: the first repetition in a fresh process is the first save after
+// start, the later ones show it warm.
+void first_save(benchmark::State& state)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    for (auto _ : state) {
+        Studio studio(std::make_unique<NoDialogs>());
+        show_and_settle(studio);
+        studio.settings().autosave_var.set(false);
+        studio.settings().art_var.set(QStringLiteral("Random Walk Art"));
+        studio.settings().size_var.set(QStringLiteral("A2"));
+        studio.state().filepath = QStringLiteral("bench");
+        studio.state().rgb_colors = BENCH_PALETTE;
+        studio.create_art();
+        const auto start = std::chrono::steady_clock::now();
+        studio.canvas_export().save_current_art();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+    }
+}
+
+BENCHMARK(first_save)
+    ->Name("Startup/FirstSave/RandomWalkArt/A2")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(first_photo, coffee, "coffee.png")
     ->Name("Startup/FirstPhoto/coffee.png")

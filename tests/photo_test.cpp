@@ -56,6 +56,19 @@ QImage split_image(QColor left, QColor right, QImage::Format format = QImage::Fo
     return image;
 }
 
+// The loader modules (HEIF, JPEG XL, ImageMagick, …) cost most of libvips'
+// start-up and no photo reaches them; programs the studio opens must not
+// inherit the setting that keeps them out.
+TEST(PhotoDecoding, StartsWithoutLoaderModulesAndLeavesTheEnvironmentAsItWas)
+{
+    ASSERT_EQ(qgetenv("VIPSHOME"), QByteArray());
+    warm_up_photo_analysis();
+    EXPECT_EQ(vips_type_find("VipsOperation", "heifload"), 0u);
+    EXPECT_EQ(vips_type_find("VipsOperation", "magickload"), 0u);
+    EXPECT_NE(vips_type_find("VipsOperation", "jpegload_buffer"), 0u);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("VIPSHOME"));
+}
+
 TEST_F(PhotoFiles, TwoColourImageGivesExactlyThoseColoursLargestFirst)
 {
     QImage image = split_image(QColor(200, 30, 40), QColor(20, 60, 180));

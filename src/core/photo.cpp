@@ -236,26 +236,6 @@ Photo decode_photo(std::vector<unsigned char> file, const DecodeLimits& limits)
     }
 }
 
-void warm_up_photo_decoding() noexcept
-{
-    try {
-        ensure_vips_started();
-        const vips::VImage swatch =
-            vips::VImage::black(64, 64, vips::VImage::option()->set("bands", 3))
-                .cast(VIPS_FORMAT_UCHAR);
-        for (const char* suffix : {".jpg", ".png"}) {
-            void* bytes = nullptr;
-            std::size_t size = 0;
-            swatch.write_to_buffer(suffix, &bytes, &size);
-            const VipsBuffer encoded(bytes);
-            const auto* data = static_cast<const unsigned char*>(encoded.get());
-            (void)make_preview(decode_photo({data, data + size}));
-        }
-    } catch (...) {
-        vips_error_clear();
-    }
-}
-
 QImage make_preview(const Photo& photo)
 {
     const QSize size = preview_size(photo.upright_size.width(), photo.upright_size.height());

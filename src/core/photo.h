@@ -68,11 +68,6 @@ public:
 // beyond `limits`.
 [[nodiscard]] Photo decode_photo(std::vector<unsigned char> file, const DecodeLimits& limits = {});
 
-// Starts libvips and decodes a tiny JPEG and PNG made in memory, so that the
-// user's first photo does not pay for loading and first use of the decoders.
-// Never throws: a failure here shows again, and is reported, with a real photo.
-void warm_up_photo_decoding() noexcept;
-
 // The photo's preview: resized with a 3-lobe Lanczos filter to
 // preview_size() of its full upright size. Throws PhotoError on failure.
 [[nodiscard]] QImage make_preview(const Photo& photo);

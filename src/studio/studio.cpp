@@ -18,8 +18,8 @@
 #include "app_constants.h"
 #include "art_styles.h"
 #include "canvas_export.h"
+#include "palette.h"
 #include "palette_source.h"
-#include "photo.h"
 #include "settings_panel.h"
 #include "studio_window.h"
 #include "user_dialogs.h"
@@ -94,9 +94,9 @@ void Studio::show()
 {
     if (const QScreen* screen = window_->screen()) window_->fit_to(screen->availableGeometry());
     window_->show();
-    // Once the window is up, ready the photo decoders (some 20 ms), so that
+    // Once the window is up, ready the photo analysis (some 20 ms), so that
     // the first photo costs what any later one does.
-    QTimer::singleShot(0, this, [] { warm_up_photo_decoding(); });
+    QTimer::singleShot(0, this, [] { warm_up_photo_analysis(); });
 }
 
 void Studio::create_turtle_surface()
