@@ -18,17 +18,12 @@ QByteArray bytes_of(const std::string& text)
     return {text.data(), static_cast<qsizetype>(text.size())};
 }
 
-// The drawing as a PNG at `scale` × its pixels. A larger raster is drawn
-// afresh from the finished display list in one pass, which it can split into
-// bands drawn at once (the generators bring their shapes to the screen a few
-// at a time).
-QByteArray png_of(TurtleScreen& drawn, int scale, const std::string& recipe)
+// The drawing as a PNG at `scale` × its pixels, rasterised from the finished
+// display list in one pass (which a large raster splits into bands drawn at
+// once; the generators bring their shapes to a screen a few at a time).
+QByteArray png_of(const TurtleScreen& drawn, int scale, const std::string& recipe)
 {
     const ImageNotes notes{.dots_per_inch = 72.0 * scale, .recipe = recipe};
-    if (scale == 1) {
-        drawn.update();
-        return encode_png(drawn.raster(), notes);
-    }
     TurtleScreen print(drawn.width(), drawn.height(), drawn.background(), scale);
     print.set_auto_refresh(false);
     for (const Shape& shape : drawn.display_list()) print.add(shape);
@@ -54,7 +49,7 @@ std::optional<PictureFormat> picture_format_for(std::string_view file_name)
 
 QByteArray render_recipe(const Recipe& recipe, PictureFormat format, int scale)
 {
-    TurtleScreen screen(recipe.width, recipe.height, CANVAS_BG);
+    TurtleScreen screen(recipe.width, recipe.height, CANVAS_BG, TurtleScreen::DisplayListOnly{});
     screen.set_auto_refresh(false);
     draw_recipe(screen, recipe);
     const std::string line = recipe_json(recipe);

@@ -43,6 +43,11 @@ TurtleScreen::TurtleScreen(int width, int height, Rgb background, qreal device_p
     raster_.fill(QColor(background.red, background.green, background.blue));
 }
 
+TurtleScreen::TurtleScreen(int width, int height, Rgb background, DisplayListOnly)
+    : width_(width), height_(height), background_(background)
+{
+}
+
 void TurtleScreen::set_background(Rgb colour)
 {
     background_ = colour;
@@ -82,6 +87,10 @@ QRect TurtleScreen::rasterise_pending_shapes()
 {
     const QRect surface(0, 0, width_, height_);
     QRectF touched;
+    if (raster_.isNull()) {
+        rasterised_count_ = display_list_.size();
+        return surface;
+    }
     if (background_changed_) {
         // A new background lies under everything, so the raster starts over.
         raster_.fill(QColor(background_.red, background_.green, background_.blue));

@@ -21,6 +21,11 @@ public:
     // A width × height surface filled with `background`; the raster holds
     // width × height pixels times `device_pixel_ratio` for sharp HiDPI output.
     TurtleScreen(int width, int height, Rgb background, qreal device_pixel_ratio = 1.0);
+
+    // A surface that only records its display list and keeps no raster (an
+    // empty image): for writing vector files, where pixels would be wasted.
+    struct DisplayListOnly {};
+    TurtleScreen(int width, int height, Rgb background, DisplayListOnly);
     TurtleScreen(const TurtleScreen&) = delete;
     TurtleScreen& operator=(const TurtleScreen&) = delete;
 

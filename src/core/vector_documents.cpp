@@ -1,27 +1,19 @@
 #include "vector_documents.h"
 
-#include <QBuffer>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QByteArray>
 
 #include <charconv>
+#include <cstdio>
 #include <map>
-#include <stdexcept>
-#include <tuple>
+#include <optional>
 #include <variant>
+#include <vector>
 
 #include "colour.h"
 #include "recipe.h"
 
 namespace quillory {
 namespace {
-
-QColor qt_colour(Rgb colour)
-{
-    return {colour.red, colour.green, colour.blue};
-}
 
 // Appends an attribute's number in its shortest exact form.
 void append_number(std::string& out, double value)
@@ -112,38 +104,190 @@ private:
     SvgClasses& classes_;
 };
 
-// Paints the background and the display list in the turtle frame onto a
-// painter whose units are the frame's pixels.
-void paint_frame(QPainter& painter, const TurtleScreen& screen)
-{
-    painter.fillRect(QRectF(0, 0, screen.width(), screen.height()), qt_colour(screen.background()));
-    painter.setClipRect(QRectF(0, 0, screen.width(), screen.height()));
-    painter.translate(screen.width() / 2.0, screen.height() / 2.0);
-    painter.scale(1, -1);
-    for (const Shape& shape : screen.display_list()) {
-        std::visit(
-            [&painter](const auto& concrete) {
-                using Kind = std::decay_t<decltype(concrete)>;
-                if constexpr (std::is_same_v<Kind, LineShape>) {
-                    painter.setPen(QPen(qt_colour(concrete.colour), concrete.width, Qt::SolidLine,
-                                        Qt::RoundCap, Qt::RoundJoin));
-                    painter.drawLine(QPointF(concrete.from.x, concrete.from.y),
-                                     QPointF(concrete.to.x, concrete.to.y));
-                } else if constexpr (std::is_same_v<Kind, DotShape>) {
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(qt_colour(concrete.colour));
-                    const double radius = concrete.diameter / 2;
-                    painter.drawEllipse(QPointF(concrete.centre.x, concrete.centre.y), radius,
-                                        radius);
-                } else {
-                    painter.setPen(QPen(qt_colour(concrete.colour), concrete.width));
-                    painter.setBrush(Qt::NoBrush);
-                    painter.drawEllipse(QPointF(concrete.centre.x, concrete.centre.y),
-                                        concrete.radius, concrete.radius);
-                }
-            },
-            shape);
+// Appends PDF content: numbers in plain decimal (PDF has no exponents),
+// each followed by a blank, and operators ending their line.
+class PdfContent {
+public:
+    explicit PdfContent(std::string& out) : out_(out) {}
+
+    PdfContent& number(double value)
+    {
+        char digits[64];
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr;
+        out_.append(digits, end);
+        out_ += ' ';
+        return *this;
     }
+
+    PdfContent& point(Point at) { return number(at.x).number(at.y); }
+
+    void op(std::string_view name)
+    {
+        out_ += name;
+        out_ += '\n';
+    }
+
+private:
+    std::string& out_;
+};
+
+// Draws the display list in the turtle frame, keeping the current colour and
+// width so that each shape writes only what changes.
+class PdfShapes {
+public:
+    explicit PdfShapes(std::string& out) : content_(out) {}
+
+    void operator()(const LineShape& line)
+    {
+        use_stroke(line.colour, line.width);
+        content_.point(line.from).op("m");
+        content_.point(line.to).op("l S");
+    }
+
+    void operator()(const DotShape& dot)
+    {
+        use_fill(dot.colour);
+        circle_path(dot.centre, dot.diameter / 2);
+        content_.op("f");
+    }
+
+    void operator()(const CircleShape& ring)
+    {
+        use_stroke(ring.colour, ring.width);
+        circle_path(ring.centre, ring.radius);
+        content_.op("S");
+    }
+
+private:
+    void use_stroke(Rgb colour, double width)
+    {
+        if (colour != stroke_) {
+            stroke_ = colour;
+            components(colour).op("RG");
+        }
+        if (width != width_) {
+            width_ = width;
+            content_.number(width).op("w");
+        }
+    }
+
+    void use_fill(Rgb colour)
+    {
+        if (colour == fill_) return;
+        fill_ = colour;
+        components(colour).op("rg");
+    }
+
+    PdfContent& components(Rgb colour)
+    {
+        return content_.number(colour.red / 255.0)
+            .number(colour.green / 255.0)
+            .number(colour.blue / 255.0);
+    }
+
+    // A true circle as PDF draws one: four cubic Bézier quarters.
+    void circle_path(Point centre, double radius)
+    {
+        constexpr double BEZIER_QUARTER = 0.5522847498307936;  // 4/3 (√2 − 1)
+        const double k = radius * BEZIER_QUARTER;
+        const double x = centre.x;
+        const double y = centre.y;
+        content_.point({x + radius, y}).op("m");
+        content_.point({x + radius, y + k})
+            .point({x + k, y + radius})
+            .point({x, y + radius})
+            .op("c");
+        content_.point({x - k, y + radius})
+            .point({x - radius, y + k})
+            .point({x - radius, y})
+            .op("c");
+        content_.point({x - radius, y - k})
+            .point({x - k, y - radius})
+            .point({x, y - radius})
+            .op("c");
+        content_.point({x + k, y - radius})
+            .point({x + radius, y - k})
+            .point({x + radius, y})
+            .op("c");
+        content_.op("h");
+    }
+
+    PdfContent content_;
+    std::optional<Rgb> stroke_;
+    std::optional<Rgb> fill_;
+    double width_ = -1;
+};
+
+// The page's content: the background, then the shapes clipped to the frame.
+std::string pdf_page_content(const TurtleScreen& screen)
+{
+    std::string out;
+    out.reserve(screen.display_list().size() * 40);
+    PdfContent content(out);
+    const double width = screen.width();
+    const double height = screen.height();
+    const Rgb background = screen.background();
+    content.number(background.red / 255.0)
+        .number(background.green / 255.0)
+        .number(background.blue / 255.0)
+        .op("rg");
+    content.number(0).number(0).number(width).number(height).op("re f");
+    content.number(0).number(0).number(width).number(height).op("re W n");
+    // The turtle frame: origin in the middle of the page; round ends as on screen.
+    content.number(1).number(0).number(0).number(1).number(width / 2).number(height / 2).op("cm");
+    content.op("1 J 1 j");
+    PdfShapes shapes(out);
+    for (const Shape& shape : screen.display_list()) std::visit(shapes, shape);
+    return out;
+}
+
+// Writes the numbered objects of a PDF file and its cross-reference table.
+class PdfFile {
+public:
+    PdfFile() { bytes_ = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"; }
+
+    void object(const std::string& body)
+    {
+        offsets_.push_back(bytes_.size());
+        bytes_ += std::to_string(offsets_.size()) + " 0 obj\n" + body + "\nendobj\n";
+    }
+
+    void stream(const std::string& dictionary, const QByteArray& data)
+    {
+        object("<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" +
+               data.toStdString() + "\nendstream");
+    }
+
+    [[nodiscard]] QByteArray finish(int root, int info)
+    {
+        const std::size_t table = bytes_.size();
+        const std::string count = std::to_string(offsets_.size() + 1);
+        bytes_ += "xref\n0 " + count + "\n0000000000 65535 f \n";
+        for (const std::size_t offset : offsets_) {
+            char line[21];
+            std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+            bytes_ += line;
+        }
+        bytes_ += "trailer\n<< /Size " + count + " /Root " + std::to_string(root) + " 0 R /Info " +
+                  std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(table) +
+                  "\n%%EOF\n";
+        return QByteArray::fromStdString(bytes_);
+    }
+
+private:
+    std::string bytes_;
+    std::vector<std::size_t> offsets_;
+};
+
+// `data` deflated as PDF's FlateDecode reads it (qCompress puts a 4-byte
+// length before the zlib stream). Level 1: the content is numbers, and a
+// higher level costs more time than it saves bytes.
+QByteArray deflated(const std::string& data)
+{
+    return qCompress(reinterpret_cast<const uchar*>(data.data()),
+                     static_cast<qsizetype>(data.size()), 1)
+        .mid(4);
 }
 
 }  // namespace
@@ -179,28 +323,21 @@ std::string svg_document(const TurtleScreen& screen, std::string_view recipe)
 
 QByteArray pdf_document(const TurtleScreen& screen, std::string_view recipe)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setCreator(QStringLiteral("Quillory"));
-        writer.setTitle(QStringLiteral("Quillory"));
-        writer.setResolution(72);  // one unit a point, and a point a pixel
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QSizeF(screen.width(), screen.height()), QPageSize::Point),
-                        QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
-        if (!recipe.empty()) {
-            writer.setDocumentXmpMetadata(QByteArray::fromStdString(recipe_xmp_packet(recipe)));
-        }
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw std::runtime_error("PDF-tiedoston kirjoitus epäonnistui.");
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint_frame(painter, screen);
-        painter.end();
+    const std::string size = std::to_string(screen.width()) + ' ' + std::to_string(screen.height());
+    PdfFile file;
+    const bool with_recipe = !recipe.empty();
+    file.object(std::string("<< /Type /Catalog /Pages 2 0 R") +
+                (with_recipe ? " /Metadata 6 0 R" : "") + " >>");
+    file.object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    file.object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size +
+                "] /Contents 4 0 R /Resources << >> >>");
+    file.stream("/Filter /FlateDecode", deflated(pdf_page_content(screen)));
+    file.object("<< /Creator (Quillory) /Producer (Quillory) /Title (Quillory) >>");
+    if (with_recipe) {
+        file.stream("/Type /Metadata /Subtype /XML",
+                    QByteArray::fromStdString(recipe_xmp_packet(recipe)));
     }
-    return bytes;
+    return file.finish(1, 5);
 }
 
 }  // namespace quillory

@@ -15,8 +15,8 @@ namespace quillory {
 // goes into its metadata element.
 [[nodiscard]] std::string svg_document(const TurtleScreen& screen, std::string_view recipe = {});
 
-// The same as a one-page vector PDF of width × height points; a `recipe`
-// goes into its XMP metadata. Throws std::runtime_error when Qt cannot write it.
+// The same as a one-page vector PDF of width × height points (circles as
+// Bézier curves, as PDF has no others); a `recipe` goes into its XMP metadata.
 [[nodiscard]] QByteArray pdf_document(const TurtleScreen& screen, std::string_view recipe = {});
 
 }  // namespace quillory
