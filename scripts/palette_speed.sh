@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Times the palette of every test JPEG (decoding included, in process) side by
-# side with the JPEG decoder alone, `djpeg -scale 1/8`, and prints the ratio.
-# Both figures are medians of 30 single runs, taken one right after the other,
-# ROUNDS times over (default 3): this machine's speed drifts from minute to minute.
+# Times the palette of every test JPEG side by side with the JPEG decoder
+# alone, `djpeg -scale 1/8`, a whole process: Quillory's figure both warm in
+# process (decoding included) and as the whole `quillory-palette` process
+# (start-up and exit included), with each one's ratio to djpeg. All are medians
+# of 30 single runs, taken one right after the other, ROUNDS times over
+# (default 3): this machine's speed drifts from minute to minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 photos=${QUILLORY_PHOTOS:-../shared/testdata/photos}
@@ -11,20 +13,22 @@ scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-printf '%-5s %-42s %9s %9s %6s\n' round photo ours_ms djpeg_ms ratio
+printf '%-5s %-40s %8s %8s %8s %6s %6s\n' round photo warm_ms process djpeg_ms warm/dj proc/dj
 for round in $(seq 1 "$rounds"); do
   for photo in "$photos"/*.jpg; do
     name=$(basename "$photo")
-    ours=$(build/bench/quillory_bench --benchmark_filter="^Palette/decode\+extract/${name//./\\.}\$" \
+    ours=$(build/bench/quillory_bench --benchmark_filter="^Palette/decode\+extract/${name//./\\.}/real_time\$" \
              --benchmark_min_time=0 --benchmark_repetitions=30 --benchmark_report_aggregates_only=true \
              --benchmark_format=csv 2>/dev/null | grep '_median"' | cut -d, -f3)
-    hyperfine -N --warmup 2 --runs 30 --export-json "$scratch/djpeg.json" \
+    hyperfine -N --warmup 2 --runs 30 --export-json "$scratch/runs.json" \
+        "build/tools/quillory-palette $photo" \
         "djpeg -scale 1/8 -outfile /dev/null $photo" >/dev/null 2>&1
-    /usr/bin/python3 - "$round" "$name" "$ours" "$scratch/djpeg.json" <<'PY'
+    /usr/bin/python3 - "$round" "$name" "$ours" "$scratch/runs.json" <<'PY'
 import json, sys
-round_, name, ours, report = sys.argv[1], sys.argv[2], float(sys.argv[3]), sys.argv[4]
-djpeg = json.load(open(report))["results"][0]["median"] * 1000
-print(f"{round_:5s} {name:42s} {ours:9.1f} {djpeg:9.1f} {ours / djpeg:6.2f}")
+round_, name, warm, report = sys.argv[1], sys.argv[2], float(sys.argv[3]), sys.argv[4]
+process, djpeg = (run["median"] * 1000 for run in json.load(open(report))["results"])
+print(f"{round_:5s} {name:40s} {warm:8.1f} {process:8.1f} {djpeg:8.1f} "
+      f"{warm / djpeg:6.2f} {process / djpeg:6.2f}")
 PY
   done
 done

@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   ghostscript librsvg2-bin xvfb xauth
   clang clang-format libclang-rt-14-dev
-  python3-pil python3-numpy libjpeg-turbo-progs hyperfine
+  python3-pil python3-numpy python3-tk python3-xlib libjpeg-turbo-progs hyperfine
   python3-pyatspi at-spi2-core dbus-daemon xdotool imagemagick
   fonts-lato fonts-urw-base35
 )
