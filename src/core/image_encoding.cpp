@@ -47,13 +47,13 @@ std::vector<unsigned char> packed_rgb(const QImage& image)
     return packed;
 }
 
-// Encodes through the libvips saver for `suffix` (".png", ".jpg") with its
-// `options`, which it takes over.
+// Encodes through the libvips saver for `suffix` (".png", ".jpg") with the
+// options `saver_options()` makes (the saver takes them over).
+template <typename SaverOptions>
 QByteArray encode(const QImage& image, const char* format, const char* suffix,
-                  const ImageNotes& notes, vips::VOption* options)
+                  const ImageNotes& notes, const SaverOptions& saver_options)
 {
     if (image.isNull()) {
-        delete options;
         throw std::runtime_error(std::string("Tyhjää kuvaa ei voi tallentaa ") + format +
                                  "-muodossa.");
     }
@@ -66,7 +66,7 @@ QByteArray encode(const QImage& image, const char* format, const char* suffix,
         describe(frame, suffix, notes);
         void* bytes = nullptr;
         std::size_t size = 0;
-        frame.write_to_buffer(suffix, &bytes, &size, options);
+        frame.write_to_buffer(suffix, &bytes, &size, saver_options());
         const VipsBuffer encoded(bytes);
         return {static_cast<const char*>(encoded.get()), static_cast<qsizetype>(size)};
     } catch (const vips::VError& error) {
@@ -82,17 +82,20 @@ QByteArray encode_png(const QImage& image, const ImageNotes& notes)
     // The pictures are flat colours with antialiased edges: unfiltered rows
     // at level 3 make files 14-25 % smaller than libvips' defaults (level 6,
     // adaptive filters) and 3-4 times faster (measured on all three styles).
-    return encode(
-        image, "PNG", ".png", notes,
-        vips::VImage::option()->set("compression", 3)->set("filter", VIPS_FOREIGN_PNG_FILTER_NONE));
+    return encode(image, "PNG", ".png", notes, [] {
+        return vips::VImage::option()
+            ->set("compression", 3)
+            ->set("filter", VIPS_FOREIGN_PNG_FILTER_NONE);
+    });
 }
 
 QByteArray encode_jpeg(const QImage& image, int quality, const ImageNotes& notes)
 {
-    return encode(image, "JPEG", ".jpg", notes,
-                  vips::VImage::option()
-                      ->set("Q", quality)
-                      ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_OFF));
+    return encode(image, "JPEG", ".jpg", notes, [quality] {
+        return vips::VImage::option()
+            ->set("Q", quality)
+            ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_OFF);
+    });
 }
 
 }  // namespace quillory

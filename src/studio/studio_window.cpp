@@ -192,12 +192,10 @@ void StudioWindow::add_shortcuts()
     };
     auto* press_on_enter = new PressOnEnter(this);
     for (const auto& [button, sequences] : keys) {
+        QStringList names;
         for (const QKeySequence& sequence : sequences) {
             connect(new QShortcut(sequence, this), &QShortcut::activated, button,
                     &QPushButton::click);
-        }
-        QStringList names;
-        for (const QKeySequence& sequence : sequences) {
             names << sequence.toString(QKeySequence::NativeText);
         }
         button->setToolTip(button->text() + " (" + names.join(QStringLiteral(", ")) + ')');
