@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <memory>
 
@@ -42,13 +42,14 @@ BENCHMARK(start_studio)
     ->Repetitions(10)
     ->Unit(benchmark::kMillisecond);
 
-// Shows the studio and lets the work it queues at start run.
+// Shows the studio and lets the work it schedules after start run, as the
+// half second before a person's first click does.
 void show_and_settle(Studio& studio)
 {
     studio.show();
-    QCoreApplication::processEvents();
-    QTimer::singleShot(0, [] {});
-    QCoreApplication::processEvents();
+    QElapsedTimer since_shown;
+    since_shown.start();
+    while (since_shown.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 // A photo chosen in a studio that has just started and shown its window

@@ -1,4 +1,4 @@
-#include "image_encoding.h"
+#include "vips_imaging.h"
 
 #include <stdexcept>
 #include <string>
@@ -77,7 +77,7 @@ QByteArray encode(const QImage& image, const char* format, const char* suffix,
 
 }  // namespace
 
-QByteArray encode_png(const QImage& image, const ImageNotes& notes)
+QByteArray encode_png_with_vips(const QImage& image, const ImageNotes& notes)
 {
     // The pictures are flat colours with antialiased edges: unfiltered rows
     // at level 3 make files 14-25 % smaller than libvips' defaults (level 6,
@@ -89,13 +89,36 @@ QByteArray encode_png(const QImage& image, const ImageNotes& notes)
     });
 }
 
-QByteArray encode_jpeg(const QImage& image, int quality, const ImageNotes& notes)
+QByteArray encode_jpeg_with_vips(const QImage& image, int quality, const ImageNotes& notes)
 {
     return encode(image, "JPEG", ".jpg", notes, [quality] {
         return vips::VImage::option()
             ->set("Q", quality)
             ->set("subsample_mode", VIPS_FOREIGN_SUBSAMPLE_OFF);
     });
+}
+
+std::string recipe_in_image_with_vips(std::span<const unsigned char> file)
+{
+    ensure_vips_started();
+    try {
+        const vips::VImage image = vips::VImage::new_from_buffer(file.data(), file.size(), "");
+        if (image.get_typeof(PNG_RECIPE_FIELD) != 0) return image.get_string(PNG_RECIPE_FIELD);
+        if (image.get_typeof(VIPS_META_XMP_NAME) == 0) throw RecipeError(NO_RECIPE);
+        std::size_t length = 0;
+        const void* blob = image.get_blob(VIPS_META_XMP_NAME, &length);
+        const std::string_view packet(static_cast<const char*>(blob), length);
+        constexpr std::string_view open = "<quillory:recipe>";
+        const std::size_t start = packet.find(open);
+        const std::size_t end = packet.find("</quillory:recipe>");
+        if (start == std::string_view::npos || end == std::string_view::npos || end < start) {
+            throw RecipeError(NO_RECIPE);
+        }
+        return xml_unescaped(packet.substr(start + open.size(), end - start - open.size()));
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        throw RecipeError(NO_RECIPE);
+    }
 }
 
 }  // namespace quillory

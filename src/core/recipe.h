@@ -28,6 +28,9 @@ struct Recipe {
     friend bool operator==(const Recipe&, const Recipe&) = default;
 };
 
+// What RecipeError says of a file that holds no recipe at all.
+inline constexpr const char* NO_RECIPE = "Tiedostossa ei ole Quillory-reseptiä.";
+
 // A recipe that cannot be used; what() says why, in Finnish.
 class RecipeError : public std::runtime_error {
 public:

@@ -2,10 +2,9 @@
 
 #include <string_view>
 
-#include "image_encoding.h"
+#include "imaging_module.h"
 #include "postscript_writer.h"
 #include "recipe.h"
-#include "vips_bridge.h"
 
 namespace quillory {
 namespace {
@@ -17,7 +16,7 @@ std::string_view as_text(std::span<const unsigned char> file)
 
 [[noreturn]] void no_recipe()
 {
-    throw RecipeError("Tiedostossa ei ole Quillory-reseptiä.");
+    throw RecipeError(NO_RECIPE);
 }
 
 // The header's recipe comment and its continuation lines, joined.
@@ -38,36 +37,13 @@ std::string postscript_recipe(std::string_view document)
     }
 }
 
-std::string image_recipe(std::span<const unsigned char> file)
-{
-    ensure_vips_started();
-    try {
-        const vips::VImage image = vips::VImage::new_from_buffer(file.data(), file.size(), "");
-        if (image.get_typeof(PNG_RECIPE_FIELD) != 0) return image.get_string(PNG_RECIPE_FIELD);
-        if (image.get_typeof(VIPS_META_XMP_NAME) == 0) no_recipe();
-        std::size_t length = 0;
-        const void* blob = image.get_blob(VIPS_META_XMP_NAME, &length);
-        const std::string_view packet(static_cast<const char*>(blob), length);
-        constexpr std::string_view open = "<quillory:recipe>";
-        const std::size_t start = packet.find(open);
-        const std::size_t end = packet.find("</quillory:recipe>");
-        if (start == std::string_view::npos || end == std::string_view::npos || end < start) {
-            no_recipe();
-        }
-        return xml_unescaped(packet.substr(start + open.size(), end - start - open.size()));
-    } catch (const vips::VError&) {
-        vips_error_clear();
-        no_recipe();
-    }
-}
-
 }  // namespace
 
 std::string recipe_text_in(std::span<const unsigned char> file)
 {
     const std::string_view text = as_text(file);
     if (text.starts_with("%!PS")) return postscript_recipe(text);
-    if (text.starts_with("\x89PNG") || text.starts_with("\xff\xd8")) return image_recipe(file);
+    if (text.starts_with("\x89PNG") || text.starts_with("\xff\xd8")) return recipe_in_image(file);
     const std::size_t start = text.find_first_not_of(" \t\r\n");
     if (start == std::string_view::npos || text[start] != '{') no_recipe();
     const std::size_t end = text.find_last_not_of(" \t\r\n");

@@ -27,6 +27,8 @@
 namespace quillory {
 namespace {
 
+constexpr int WARM_UP_DELAY_MS = 200;
+
 // The toolkit's own texts (the file dialog's buttons, "OK") in Finnish, as
 // every text of the program is; they stay English when the translations are
 // not installed. Once per process.
@@ -94,9 +96,10 @@ void Studio::show()
 {
     if (const QScreen* screen = window_->screen()) window_->fit_to(screen->availableGeometry());
     window_->show();
-    // Once the window is up, ready the photo analysis (some 20 ms), so that
-    // the first photo costs what any later one does.
-    QTimer::singleShot(0, this, [] { warm_up_photo_analysis(); });
+    // Once the window has appeared, load and ready the photo analysis (some
+    // 80 ms, libvips included), so that the first photo costs what any later
+    // one does; nobody reaches "Valitse kuva" sooner than that.
+    QTimer::singleShot(WARM_UP_DELAY_MS, this, [] { warm_up_photo_analysis(); });
 }
 
 void Studio::create_turtle_surface()

@@ -1,0 +1,97 @@
+// The program's side of the imaging module: loads it on first use and turns
+// its reports back into the exceptions each function promises.
+
+#include <QByteArray>
+
+#include <dlfcn.h>
+
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+#include "image_encoding.h"
+#include "imaging_module.h"
+#include "photo.h"
+#include "recipe.h"
+
+namespace quillory {
+namespace {
+
+// The module's table, loaded once; the dynamic loader finds the module where
+// the program's run path points (beside it in the build, lib/quillory once
+// installed). Throws std::runtime_error when it cannot be loaded.
+const ImagingModule& imaging_module()
+{
+    static const ImagingModule* module = nullptr;
+    static std::string failure;
+    static std::once_flag loaded;
+    std::call_once(loaded, [] {
+        void* library = ::dlopen(IMAGING_MODULE_FILE, RTLD_NOW | RTLD_LOCAL);
+        const auto entry =
+            library ? reinterpret_cast<ImagingModuleEntry>(::dlsym(library, IMAGING_MODULE_ENTRY))
+                    : nullptr;
+        if (entry != nullptr) {
+            module = entry();
+        } else {
+            const char* reason = ::dlerror();
+            failure = "Kuvakirjastoa ei voitu ladata: " +
+                      std::string(reason != nullptr ? reason : IMAGING_MODULE_FILE);
+        }
+    });
+    if (module == nullptr) throw std::runtime_error(failure);
+    return *module;
+}
+
+// Calls `entry` of the module with `arguments` and an error text, and throws
+// `Failure` with that text when it reports one (or the module is missing).
+template <typename Failure, typename Entry, typename... Arguments>
+void call(Entry ImagingModule::*entry, Arguments&&... arguments)
+{
+    std::string error;
+    const ImagingModule* module = nullptr;
+    try {
+        module = &imaging_module();
+    } catch (const std::runtime_error& missing) {
+        throw Failure(missing.what());
+    }
+    if (!(module->*entry)(std::forward<Arguments>(arguments)..., error)) throw Failure(error);
+}
+
+}  // namespace
+
+Photo decode_photo(std::vector<unsigned char> file, const DecodeLimits& limits)
+{
+    Photo photo;
+    call<PhotoError>(&ImagingModule::decode_photo, file, limits, photo);
+    return photo;
+}
+
+QImage make_preview(const Photo& photo)
+{
+    QImage preview;
+    call<PhotoError>(&ImagingModule::make_preview, photo, preview);
+    return preview;
+}
+
+QByteArray encode_png(const QImage& image, const ImageNotes& notes)
+{
+    QByteArray bytes;
+    call<std::runtime_error>(&ImagingModule::encode_png, image, notes, bytes);
+    return bytes;
+}
+
+QByteArray encode_jpeg(const QImage& image, int quality, const ImageNotes& notes)
+{
+    QByteArray bytes;
+    call<std::runtime_error>(&ImagingModule::encode_jpeg, image, quality, notes, bytes);
+    return bytes;
+}
+
+std::string recipe_in_image(std::span<const unsigned char> file)
+{
+    std::string recipe;
+    call<RecipeError>(&ImagingModule::recipe_in_image, file, recipe);
+    return recipe;
+}
+
+}  // namespace quillory
