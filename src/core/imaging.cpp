@@ -5,9 +5,12 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "image_encoding.h"
 #include "imaging_module.h"
@@ -17,25 +20,43 @@
 namespace quillory {
 namespace {
 
-// The module's table, loaded once; the dynamic loader finds the module where
-// the program's run path points (beside it in the build, lib/quillory once
-// installed). Throws std::runtime_error when it cannot be loaded.
+// Where the module may be: under lib/quillory beside the program's bin
+// folder once installed, else where the build put it. Each is a full path:
+// a sanitizer's dlopen would not search the program's own run path.
+std::vector<std::string> module_paths()
+{
+    std::vector<std::string> paths;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        paths.push_back(
+            (program.parent_path() / ".." / QUILLORY_IMAGING_INSTALL_DIR / IMAGING_MODULE_FILE)
+                .string());
+    }
+    paths.emplace_back(QUILLORY_IMAGING_BUILD_PATH);
+    return paths;
+}
+
+// The module's table, loaded once. Throws std::runtime_error when it cannot
+// be loaded.
 const ImagingModule& imaging_module()
 {
     static const ImagingModule* module = nullptr;
     static std::string failure;
     static std::once_flag loaded;
     std::call_once(loaded, [] {
-        void* library = ::dlopen(IMAGING_MODULE_FILE, RTLD_NOW | RTLD_LOCAL);
-        const auto entry =
-            library ? reinterpret_cast<ImagingModuleEntry>(::dlsym(library, IMAGING_MODULE_ENTRY))
+        for (const std::string& path : module_paths()) {
+            void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            const auto entry =
+                library
+                    ? reinterpret_cast<ImagingModuleEntry>(::dlsym(library, IMAGING_MODULE_ENTRY))
                     : nullptr;
-        if (entry != nullptr) {
-            module = entry();
-        } else {
+            if (entry != nullptr) {
+                module = entry();
+                return;
+            }
             const char* reason = ::dlerror();
-            failure = "Kuvakirjastoa ei voitu ladata: " +
-                      std::string(reason != nullptr ? reason : IMAGING_MODULE_FILE);
+            failure = "Kuvakirjastoa ei voitu ladata: " + std::string(reason ? reason : path);
         }
     });
     if (module == nullptr) throw std::runtime_error(failure);
