@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "recipe.h"
 #include "recipe_rendering.h"
 
@@ -32,22 +34,27 @@ void render(benchmark::State& state, PictureFormat format, int scale)
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 
-BENCHMARK_CAPTURE(render, RandomWalkArt_A2_svg, PictureFormat::Svg, 1)
-    ->Name("Render/RandomWalkArt/A2/svg")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(render, RandomWalkArt_A2_pdf, PictureFormat::Pdf, 1)
-    ->Name("Render/RandomWalkArt/A2/pdf")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(render, RandomWalkArt_A2_png4x, PictureFormat::Png, 4)
-    ->Name("Render/RandomWalkArt/A2/png4x")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(render, RandomWalkArt_A2_ps, PictureFormat::PostScript, 1)
-    ->Name("Render/RandomWalkArt/A2/ps")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// "Render/RandomWalkArt/A2/svg", …: each output quillory-render writes.
+void register_benchmarks()
+{
+    struct Output {
+        const char* name;
+        PictureFormat format;
+        int scale;
+    };
+    const Output outputs[] = {{"svg", PictureFormat::Svg, 1},
+                              {"pdf", PictureFormat::Pdf, 1},
+                              {"png4x", PictureFormat::Png, 4},
+                              {"ps", PictureFormat::PostScript, 1}};
+    for (const auto& [name, format, scale] : outputs) {
+        benchmark::RegisterBenchmark((std::string("Render/RandomWalkArt/A2/") + name).c_str(),
+                                     render, format, scale)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+}
+
+const bool registered = (register_benchmarks(), true);
 
 }  // namespace
 }  // namespace quillory

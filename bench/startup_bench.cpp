@@ -19,6 +19,13 @@
 namespace quillory {
 namespace {
 
+// Each repetition times one start by hand: the first in a fresh process is
+// the cold one, the later ones show the same work warm.
+void one_start_a_repetition(benchmark::internal::Benchmark* run)
+{
+    run->UseManualTime()->Iterations(1)->Repetitions(10)->Unit(benchmark::kMillisecond);
+}
+
 // From nothing to the studio window shown with its empty surface painted, as
 // at program start. Each repetition is one start: the first one is the cold
 // start a fresh process pays, the others show it warm.
@@ -35,12 +42,7 @@ void start_studio(benchmark::State& state)
     }
 }
 
-BENCHMARK(start_studio)
-    ->Name("Startup/StudioShown")
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(10)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(start_studio)->Name("Startup/StudioShown")->Apply(one_start_a_repetition);
 
 // Shows the studio and lets the work it schedules after start run, as the
 // half second before a person's first click does.
@@ -93,25 +95,14 @@ void first_save(benchmark::State& state)
     }
 }
 
-BENCHMARK(first_save)
-    ->Name("Startup/FirstSave/RandomWalkArt/A2")
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(10)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(first_save)->Name("Startup/FirstSave/RandomWalkArt/A2")->Apply(one_start_a_repetition);
 
 BENCHMARK_CAPTURE(first_photo, coffee, "coffee.png")
     ->Name("Startup/FirstPhoto/coffee.png")
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(10)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(one_start_a_repetition);
 BENCHMARK_CAPTURE(first_photo, picture_0b, "Picture_0B_by_freespace.jpg")
     ->Name("Startup/FirstPhoto/Picture_0B_by_freespace.jpg")
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(10)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(one_start_a_repetition);
 
 }  // namespace
 }  // namespace quillory

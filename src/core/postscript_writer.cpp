@@ -1,8 +1,9 @@
 #include "postscript_writer.h"
 
-#include <charconv>
 #include <map>
 #include <variant>
+
+#include "decimal_text.h"
 
 namespace quillory {
 namespace {
@@ -15,11 +16,15 @@ public:
 
     PostScriptText& number(double value)
     {
-        char digits[32];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        out_.append(digits, end);
+        append_shortest(out_, value);
         out_ += ' ';
         return *this;
+    }
+
+    // The colour's three components, from 0 to 1.
+    PostScriptText& components(Rgb colour)
+    {
+        return number(colour.red / 255.0).number(colour.green / 255.0).number(colour.blue / 255.0);
     }
 
     PostScriptText& word(std::string_view name)
@@ -50,9 +55,7 @@ public:
         for (const auto& [colour, name] : names_) {
             PostScriptText text(out);
             out += '/' + name + " {";
-            text.number(colour.red / 255.0)
-                .number(colour.green / 255.0)
-                .number(colour.blue / 255.0);
+            text.components(colour);
             out += "setrgbcolor} bind def\n";
         }
     }
@@ -183,11 +186,7 @@ std::string postscript_document(const TurtleScreen& screen, std::string_view rec
     append_setup(out, width, height);
 
     PostScriptText text(out);
-    const Rgb background = screen.background();
-    text.number(background.red / 255.0)
-        .number(background.green / 255.0)
-        .number(background.blue / 255.0)
-        .word("setrgbcolor");
+    text.components(screen.background()).word("setrgbcolor");
     text.number(0).number(0).number(width).number(height).word("rectfill");
     text.number(0).number(0).number(width).number(height).word("rectclip");
     // The turtle frame has its origin in the middle of the page.

@@ -13,11 +13,6 @@
 namespace quillory {
 namespace {
 
-QByteArray bytes_of(const std::string& text)
-{
-    return {text.data(), static_cast<qsizetype>(text.size())};
-}
-
 // The drawing as a PNG at `scale` × its pixels, rasterised from the finished
 // display list in one pass (which a large raster splits into bands drawn at
 // once; the generators bring their shapes to a screen a few at a time).
@@ -55,11 +50,11 @@ QByteArray render_recipe(const Recipe& recipe, PictureFormat format, int scale)
     const std::string line = recipe_json(recipe);
     switch (format) {
         case PictureFormat::Svg:
-            return bytes_of(svg_document(screen, line));
+            return QByteArray::fromStdString(svg_document(screen, line));
         case PictureFormat::Pdf:
             return pdf_document(screen, line);
         case PictureFormat::PostScript:
-            return bytes_of(postscript_document(screen, line));
+            return QByteArray::fromStdString(postscript_document(screen, line));
         case PictureFormat::Png:
             break;
     }

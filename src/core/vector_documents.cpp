@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 
-#include <charconv>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -10,18 +9,11 @@
 #include <vector>
 
 #include "colour.h"
+#include "decimal_text.h"
 #include "recipe.h"
 
 namespace quillory {
 namespace {
-
-// Appends an attribute's number in its shortest exact form.
-void append_number(std::string& out, double value)
-{
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
 
 // One style class per kind of paint, so that each shape names a short class
 // instead of repeating its colour and width: "sN" strokes (lines and circles,
@@ -37,7 +29,7 @@ public:
         std::string out = "path,.o{fill:none;stroke-linecap:round;stroke-linejoin:round}\n";
         for (const auto& [paint, name] : strokes_) {
             out += '.' + name + "{stroke:" + hex_code(paint.first) + ";stroke-width:";
-            append_number(out, paint.second);
+            append_shortest(out, paint.second);
             out += "}\n";
         }
         for (const auto& [paint, name] : fills_) {
@@ -84,19 +76,19 @@ public:
 private:
     void point(Point at)
     {
-        append_number(out_, at.x);
+        append_shortest(out_, at.x);
         out_ += ' ';
-        append_number(out_, at.y);
+        append_shortest(out_, at.y);
     }
 
     void circle(const std::string& style_class, Point centre, double radius)
     {
         out_ += "<circle class=\"" + style_class + "\" cx=\"";
-        append_number(out_, centre.x);
+        append_shortest(out_, centre.x);
         out_ += "\" cy=\"";
-        append_number(out_, centre.y);
+        append_shortest(out_, centre.y);
         out_ += "\" r=\"";
-        append_number(out_, radius);
+        append_shortest(out_, radius);
         out_ += "\"/>\n";
     }
 
@@ -112,12 +104,15 @@ public:
 
     PdfContent& number(double value)
     {
-        char digits[64];
-        const auto end =
-            std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr;
-        out_.append(digits, end);
+        append_plain(out_, value);
         out_ += ' ';
         return *this;
+    }
+
+    // The colour's three components, from 0 to 1.
+    PdfContent& components(Rgb colour)
+    {
+        return number(colour.red / 255.0).number(colour.green / 255.0).number(colour.blue / 255.0);
     }
 
     PdfContent& point(Point at) { return number(at.x).number(at.y); }
@@ -164,7 +159,7 @@ private:
     {
         if (colour != stroke_) {
             stroke_ = colour;
-            components(colour).op("RG");
+            content_.components(colour).op("RG");
         }
         if (width != width_) {
             width_ = width;
@@ -176,14 +171,7 @@ private:
     {
         if (colour == fill_) return;
         fill_ = colour;
-        components(colour).op("rg");
-    }
-
-    PdfContent& components(Rgb colour)
-    {
-        return content_.number(colour.red / 255.0)
-            .number(colour.green / 255.0)
-            .number(colour.blue / 255.0);
+        content_.components(colour).op("rg");
     }
 
     // A true circle as PDF draws one: four cubic Bézier quarters.
@@ -227,11 +215,7 @@ std::string pdf_page_content(const TurtleScreen& screen)
     PdfContent content(out);
     const double width = screen.width();
     const double height = screen.height();
-    const Rgb background = screen.background();
-    content.number(background.red / 255.0)
-        .number(background.green / 255.0)
-        .number(background.blue / 255.0)
-        .op("rg");
+    content.components(screen.background()).op("rg");
     content.number(0).number(0).number(width).number(height).op("re f");
     content.number(0).number(0).number(width).number(height).op("re W n");
     // The turtle frame: origin in the middle of the page; round ends as on screen.

@@ -21,13 +21,18 @@ namespace {
 
 constexpr int TOOLTIP_COLUMNS = 5;
 
+QString code_of(Rgb colour)
+{
+    return QString::fromStdString(hex_code(colour));
+}
+
 // The palette as a table of swatches, each with its code, row by row.
 QString palette_tooltip(const Palette& palette)
 {
     QString rows;
     for (std::size_t index = 0; index < palette.size(); ++index) {
         if (index % TOOLTIP_COLUMNS == 0) rows += QStringLiteral("<tr>");
-        const QString code = QString::fromStdString(hex_code(palette[index]));
+        const QString code = code_of(palette[index]);
         rows += QStringLiteral("<td bgcolor='%1' width='18'>&nbsp;</td><td><tt>%1</tt>&nbsp;</td>")
                     .arg(code);
         if (index % TOOLTIP_COLUMNS == TOOLTIP_COLUMNS - 1) rows += QStringLiteral("</tr>");
@@ -86,7 +91,7 @@ void PaletteSource::copy_palette() const
 {
     if (state_.rgb_colors.empty()) return;
     QStringList codes;
-    for (const Rgb colour : state_.rgb_colors) codes << QString::fromStdString(hex_code(colour));
+    for (const Rgb colour : state_.rgb_colors) codes << code_of(colour);
     QGuiApplication::clipboard()->setText(codes.join('\n') + '\n');
 }
 
