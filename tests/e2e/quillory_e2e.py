@@ -40,7 +40,8 @@ class Driver:
         self.pyatspi = pyatspi
         self.session = session
         self.process = app_process
-        self.app = wait_until(self._find_app, 15, "Quillory on the accessibility bus")
+        # Generous: on a loaded machine the bus and the program start slowly.
+        self.app = wait_until(self._find_app, 40, "Quillory on the accessibility bus")
 
     def _find_app(self):
         desktop = self.pyatspi.Registry.getDesktop(0)
@@ -266,11 +267,12 @@ def scenario(driver, session, photo, steps):
         driver.choose_in_combo(driver.wait_for("combo box", "A4").name, 2)  # A2, the longest
         button_x, button_y = driver.centre(driver.find("push button", "Luo Art"))
         before = set(exported(home))
-        driver.press("Luo Art")
-        time.sleep(0.2)  # the animated click has started the walk
-        # A double click while the program draws: the X server queues it at
-        # once (a press over the accessibility bus would wait for an answer).
-        driver.xdotool("mousemove", str(button_x), str(button_y), "click", "--repeat", "2", "1")
+        # Three quick clicks, queued by the X server in order: the first starts
+        # the walk, the other two arrive while it draws. (A press over the
+        # accessibility bus would wait for an answer, and a pause after it
+        # could end before the walk starts on a loaded machine.)
+        driver.xdotool("mousemove", str(button_x), str(button_y),
+                       "click", "--repeat", "3", "--delay", "30", "1")
         match = driver.wait_for_status(
             r"Random Walk Art valmis\. Tallennettu automaattisesti: (\S+)\.jpg", 60)
         time.sleep(1.0)  # long enough for any replayed click to show
@@ -332,13 +334,13 @@ def main():
     try:
         os.environ.update(session.driver_environment())
         app = session.start_app(binary)
-        driver = Driver(session, app)
         try:
-            scenario(driver, session, photo, steps)
+            scenario(Driver(session, app), session, photo, steps)
         except Exception as failure:  # a Failure, or the bus or a tool giving up
             failed = 1
             print(f"not ok - {failure!r}" if not isinstance(failure, Failure)
                   else f"not ok - {failure}", flush=True)
+            print("the program printed:\n" + session.app_output(), flush=True)
     finally:
         session.stop()
     print(f"{len(steps)} passed, {failed} failed")

@@ -123,7 +123,18 @@ class Session:
 
     def start_app(self, binary):
         env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORMTHEME="generic")
-        return self._spawn([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # Its messages go to a file (a pipe nobody reads could fill and stop it).
+        self.app_log = os.path.join(self.folder, "quillory.log")
+        with open(self.app_log, "w") as log:
+            return self._spawn([binary], env=env, stdout=log, stderr=subprocess.STDOUT)
+
+    def app_output(self):
+        """What the program has printed so far."""
+        try:
+            with open(self.app_log, encoding="utf-8", errors="replace") as log:
+                return log.read()
+        except (AttributeError, OSError):
+            return ""
 
     def stop(self):
         for process in reversed(self.processes):
