@@ -266,7 +266,13 @@ TEST_F(Reproducible, CanvasMenuSavesSvgAndPdfBesideTheExports)
 {
     const QString base = draw("Dot Art", "100");
     studio->window().save_vectors_action()->trigger();
-    const QString name = QFileInfo(base).fileName() + "-2";
+    // Named as an export is: after the time now (a "-2" when still in the
+    // same second as the export).
+    const QStringList svgs = QDir(home.exports()).entryList({"*.svg"});
+    ASSERT_EQ(svgs.size(), 1);
+    const QString name = QFileInfo(svgs[0]).completeBaseName();
+    EXPECT_TRUE(name.startsWith("dot_art-")) << name.toStdString();
+    EXPECT_NE(name, QFileInfo(base).fileName());
     EXPECT_EQ(status(), "Tallennettu: " + name + ".svg ja " + name + ".pdf");
     EXPECT_EQ(recipe_of_file(base + ".png"), *studio->state().recipe);
     const QByteArray svg = read_all(QDir(home.exports()).filePath(name + ".svg"));
