@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libqt6svg6 qt6-translations-l10n
-  libvips-dev
+  libvips-dev libjpeg62-turbo-dev liblcms2-dev
   libgtest-dev libbenchmark-dev
   ghostscript librsvg2-bin xvfb xauth
   clang clang-format libclang-rt-14-dev

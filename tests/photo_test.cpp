@@ -6,13 +6,18 @@
 
 #include <vips/vips8>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
 #include "colour_extractor.h"
+#include "jpeg_decoding.h"
 #include "palette.h"
 #include "photo.h"
 #include "test_support.h"
@@ -97,6 +102,101 @@ TEST_F(PhotoFiles, ExifOrientationTurnsThePreviewUpright)
     EXPECT_EQ(photo.pixels.size(), QSize(200, 400));
     EXPECT_EQ(make_preview(photo).size(), QSize(290, 580));
 }
+
+vips::VImage flat(int width, int height, std::vector<double> colour)
+{
+    return vips::VImage::black(width, height).new_from_image(colour).cast(VIPS_FORMAT_UCHAR);
+}
+
+// Four quadrants of different colours, stored as each EXIF orientation says
+// they are to be turned and mirrored: decoded, they stand as libvips turns
+// them upright.
+class ExifOrientation : public PhotoFiles, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExifOrientation, DecodesUprightAsLibvipsTurnsIt)
+{
+    const vips::VImage top = flat(200, 100, {220, 30, 40})
+                                 .join(flat(200, 100, {30, 200, 40}), VIPS_DIRECTION_HORIZONTAL);
+    const vips::VImage bottom =
+        flat(200, 100, {30, 40, 220})
+            .join(flat(200, 100, {240, 240, 240}), VIPS_DIRECTION_HORIZONTAL);
+    vips::VImage quadrants = top.join(bottom, VIPS_DIRECTION_VERTICAL).copy();
+    quadrants.set(VIPS_META_ORIENTATION, GetParam());
+    const std::string file = path("turned.jpg").toStdString();
+    quadrants.jpegsave(file.c_str(), vips::VImage::option()->set("Q", 95));
+
+    const QImage decoded = load_photo(file).pixels;
+    const vips::VImage upright = vips::VImage::new_from_file(file.c_str()).autorot();
+    ASSERT_EQ(decoded.size(), QSize(upright.width(), upright.height()));
+    for (const auto& [x, y] : {std::pair{1, 1}, {3, 1}, {1, 3}, {3, 3}}) {
+        const QPoint at(decoded.width() * x / 4, decoded.height() * y / 4);
+        const std::vector<double> expected = upright.getpoint(at.x(), at.y());
+        const QRgb wanted = qRgb(static_cast<int>(expected[0]), static_cast<int>(expected[1]),
+                                 static_cast<int>(expected[2]));
+        EXPECT_LE(std::ranges::max(testing::channel_differences(decoded.pixel(at), wanted)), 8)
+            << "at " << at.x() << "," << at.y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneToEight, ExifOrientation, ::testing::Range(1, 9));
+
+// EXIF data with an orientation entry of `type` holding `value`, in
+// little-endian ("II") or big-endian ("MM") byte order.
+std::vector<unsigned char> exif_block(bool intel, std::uint16_t type, std::uint16_t value)
+{
+    std::vector<unsigned char> block{'E', 'x', 'i', 'f', 0, 0};
+    const auto put = [&](std::uint32_t number, int size) {
+        for (int index = 0; index < size; ++index) {
+            const int shift = 8 * (intel ? index : size - 1 - index);
+            block.push_back(static_cast<unsigned char>(number >> shift));
+        }
+    };
+    block.insert(block.end(), 2, intel ? 'I' : 'M');
+    put(42, 2);
+    put(8, 4);  // the first directory, right after this header
+    put(1, 2);  // of one entry
+    put(0x0112, 2);
+    put(type, 2);
+    put(1, 4);
+    put(value, 2);
+    put(0, 2);
+    return block;
+}
+
+struct ExifCase {
+    const char* name;
+    std::vector<unsigned char> app1;
+    int orientation;
+};
+
+void PrintTo(const ExifCase& exif, std::ostream* out)
+{
+    *out << exif.name;
+}
+
+class ExifParsing : public ::testing::TestWithParam<ExifCase> {};
+
+TEST_P(ExifParsing, FindsTheOrientationOrTakesItAsUpright)
+{
+    EXPECT_EQ(exif_orientation(GetParam().app1), GetParam().orientation);
+}
+
+std::vector<unsigned char> cut(std::vector<unsigned char> bytes, std::size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExifParsing,
+    ::testing::Values(ExifCase{"little_endian", exif_block(true, 3, 6), 6},
+                      ExifCase{"big_endian", exif_block(false, 3, 8), 8},
+                      ExifCase{"not_a_short", exif_block(true, 4, 6), 1},
+                      ExifCase{"beyond_eight", exif_block(true, 3, 9), 1},
+                      ExifCase{"cut_in_the_entry", cut(exif_block(true, 3, 6), 25), 1},
+                      ExifCase{"cut_in_the_header", cut(exif_block(false, 3, 6), 10), 1},
+                      ExifCase{"xmp_not_exif", {'h', 't', 't', 'p', ':', '/', '/'}, 1}),
+    testing::CaseName());
 
 // A JPEG whose frame header claims `side` × `side` pixels: its data then
 // ends long before the image does.

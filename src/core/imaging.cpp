@@ -7,13 +7,16 @@
 
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "decode_rules.h"
 #include "image_encoding.h"
 #include "imaging_module.h"
+#include "jpeg_decoding.h"
 #include "photo.h"
 #include "recipe.h"
 
@@ -82,6 +85,11 @@ void call(Entry ImagingModule::*entry, Arguments&&... arguments)
 
 Photo decode_photo(std::vector<unsigned char> file, const DecodeLimits& limits)
 {
+    // Most photos never need libvips loaded: see decode_common_jpeg.
+    if (photo_format(file) == PhotoFormat::jpeg) {
+        end_with_end_marker(file);
+        if (std::optional<Photo> photo = decode_common_jpeg(file, limits)) return std::move(*photo);
+    }
     Photo photo;
     call<PhotoError>(&ImagingModule::decode_photo, file, limits, photo);
     return photo;

@@ -7,13 +7,11 @@
 #include <string_view>
 
 #include "decode_cost.h"
+#include "decode_rules.h"
 #include "vips_bridge.h"
 
 namespace quillory {
 namespace {
-
-constexpr int LARGEST_JPEG_SHRINK = 8;  // libjpeg decodes at 1/2, 1/4 or 1/8
-constexpr long long ANALYSIS_PIXELS = 65'000;
 
 // The first line of a libvips error, without the "VipsSomething: " prefix.
 std::string vips_reason(const vips::VError& error)
@@ -26,69 +24,10 @@ std::string vips_reason(const vips::VError& error)
     return std::string(text);
 }
 
-PhotoError out_of_memory()
-{
-    return PhotoError("Kuvan avaamiseen ei riittänyt muistia.");
-}
-
 PhotoError unreadable(const vips::VError& error)
 {
     vips_error_clear();
-    const std::string reason = vips_reason(error);
-    if (reason.find("out of memory") != std::string::npos) return out_of_memory();
-    return PhotoError("Kuvaa ei voitu lukea, tiedosto on vajaa tai vioittunut" +
-                      (reason.empty() ? std::string(".") : " (" + reason + ")."));
-}
-
-// True for a JPEG, false for a PNG; anything else fails. Told by the file's
-// first bytes, as the decoders themselves recognise their formats.
-bool is_jpeg(std::span<const unsigned char> file)
-{
-    constexpr std::array<unsigned char, 2> JPEG_START{0xff, 0xd8};
-    constexpr std::array<unsigned char, 8> PNG_START{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (file.size() >= JPEG_START.size() && std::ranges::equal(JPEG_START, file.first(2))) {
-        return true;
-    }
-    if (file.size() >= PNG_START.size() && std::ranges::equal(PNG_START, file.first(8))) {
-        return false;
-    }
-    throw PhotoError("Tiedosto ei ole JPEG- tai PNG-kuva.");
-}
-
-[[noreturn]] void too_heavy(const std::string& reason)
-{
-    throw PhotoError("Kuva on liian raskas avattavaksi: " + reason + ".");
-}
-
-std::string megabytes(std::uint64_t bytes)
-{
-    return std::to_string(bytes >> 20) + " Mt";
-}
-
-void check_decode_cost(const DecodeCost& cost, const DecodeLimits& limits)
-{
-    if (cost.held_bytes > limits.max_held_bytes) {
-        too_heavy("sen purkaminen veisi " + megabytes(cost.held_bytes) + " muistia (enintään " +
-                  megabytes(limits.max_held_bytes) + ")");
-    }
-    if (cost.inflated_bytes > limits.max_inflated_bytes) {
-        too_heavy("siinä on " + megabytes(cost.inflated_bytes) +
-                  " purettavaa kuvadataa (enintään " + megabytes(limits.max_inflated_bytes) + ")");
-    }
-    if (cost.scanned_blocks > limits.max_scanned_blocks) {
-        too_heavy("sen " + std::to_string(cost.scans) +
-                  " progressiivisen kerroksen purkaminen kestäisi liian kauan");
-    }
-}
-
-// A JPEG that lacks only its end marker is whole: with the marker in place,
-// the decoder reads to the end of the data without running out of file,
-// which it would otherwise report as truncation or not, depending on how far
-// it happened to read ahead.
-void end_with_end_marker(std::vector<unsigned char>& jpeg)
-{
-    const bool ends = jpeg.size() >= 4 && jpeg[jpeg.size() - 2] == 0xff && jpeg.back() == 0xd9;
-    if (!ends) jpeg.insert(jpeg.end(), {0xff, 0xd9});
+    return unreadable_photo(vips_reason(error));
 }
 
 // Opens the file with the decoder of its format alone (reading the header;
@@ -108,19 +47,6 @@ vips::VImage open_photo(std::span<const unsigned char> file, bool jpeg, vips::VO
     }
 }
 
-// What the file's header says, read without decoding any pixels.
-struct PhotoHeader {
-    QSize stored_size;    // as the pixels are stored, before orientation
-    int orientation = 1;  // EXIF: 1 upright, 2 to 8 mirrored or turned
-    bool has_colour_profile = false;
-
-    [[nodiscard]] bool turns_sideways() const { return orientation >= 5 && orientation <= 8; }
-    [[nodiscard]] QSize upright_size() const
-    {
-        return turns_sideways() ? stored_size.transposed() : stored_size;
-    }
-};
-
 PhotoHeader read_header(std::span<const unsigned char> file, bool jpeg)
 {
     const vips::VImage header =
@@ -131,31 +57,6 @@ PhotoHeader read_header(std::span<const unsigned char> file, bool jpeg)
             header.get_typeof(VIPS_META_ICC_NAME) != 0};
 }
 
-void check_pixel_count(QSize size, long long max_pixels)
-{
-    if (static_cast<long long>(size.width()) * size.height() > max_pixels) {
-        throw PhotoError("Kuva on liian suuri: " + std::to_string(size.width()) + " × " +
-                         std::to_string(size.height()) + " pikseliä (enintään " +
-                         std::to_string(max_pixels / 1'000'000) + " megapikseliä).");
-    }
-}
-
-// The largest reduction that keeps the image at least as large as its
-// preview and gives the palette at least ANALYSIS_PIXELS to learn from:
-// averaging pixels down hides the colours of fine detail.
-int reduction_for(QSize upright, int largest)
-{
-    const QSize preview = preview_size(upright.width(), upright.height());
-    const auto large_enough = [&](int factor) {
-        const QSize reduced(upright.width() / factor, upright.height() / factor);
-        return reduced.width() >= preview.width() && reduced.height() >= preview.height() &&
-               static_cast<long long>(reduced.width()) * reduced.height() >= ANALYSIS_PIXELS;
-    };
-    int factor = 1;
-    while (factor * 2 <= largest && large_enough(factor * 2)) factor *= 2;
-    return factor;
-}
-
 // Decodes at reduced size into memory: JPEGs shrink while they load, PNGs
 // are averaged down by whole pixels as they stream in.
 vips::VImage decode_reduced(std::span<const unsigned char> file, const PhotoHeader& header,
@@ -163,7 +64,7 @@ vips::VImage decode_reduced(std::span<const unsigned char> file, const PhotoHead
 {
     vips::VOption* options =
         vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", fail_on);
-    const int largest = jpeg ? LARGEST_JPEG_SHRINK : 1 << 20;
+    const int largest = jpeg ? LARGEST_JPEG_REDUCTION : 1 << 20;
     const int reduction = reduction_for(header.upright_size(), largest);
     if (jpeg) options->set("shrink", reduction);
     vips::VImage image = open_photo(file, jpeg, options);
@@ -205,18 +106,18 @@ QImage decode_pixels(std::span<const unsigned char> file, const PhotoHeader& hea
 Photo decode_photo_with_vips(std::vector<unsigned char> file, const DecodeLimits& limits)
 {
     ensure_vips_started();
-    const bool jpeg = is_jpeg(file);
+    const bool jpeg = photo_format(file) == PhotoFormat::jpeg;
     if (jpeg) end_with_end_marker(file);
     try {
         vips_error_clear();
         const PhotoHeader header = read_header(file, jpeg);
-        check_pixel_count(header.stored_size, limits.max_pixels);
-        check_decode_cost(jpeg ? jpeg_decode_cost(file) : png_decode_cost(file), limits);
+        check_photo_limits(header.stored_size,
+                           jpeg ? jpeg_decode_cost(file) : png_decode_cost(file), limits);
         return {header.upright_size(), decode_pixels(file, header, jpeg)};
     } catch (const vips::VError& error) {
         throw unreadable(error);
     } catch (const std::bad_alloc&) {
-        throw out_of_memory();
+        throw out_of_memory_for_photo();
     }
 }
 

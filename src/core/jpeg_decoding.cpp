@@ -1,0 +1,286 @@
+#include "jpeg_decoding.h"
+
+#include <QTransform>
+
+#include <cstdio>  // before jpeglib.h, which uses FILE
+
+#include <jerror.h>
+#include <jpeglib.h>
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "decode_cost.h"
+#include "decode_rules.h"
+
+namespace quillory {
+namespace {
+
+// An error libjpeg reports, or a warning that is one. Thrown from its error
+// handler, which must not return: libjpeg is built with unwind tables, and
+// all it holds is freed by jpeg_destroy_decompress.
+struct JpegFailure {
+    int code;
+    std::string reason;
+};
+
+[[noreturn]] void throw_failure(j_common_ptr decoder)
+{
+    char text[JMSG_LENGTH_MAX];
+    (*decoder->err->format_message)(decoder, text);
+    throw JpegFailure{decoder->err->msg_code, text};
+}
+
+// Data that ends before the image does is refused however little of it a
+// reduced decode needs; the other warnings are about harmless quirks of some
+// cameras and are let pass.
+void judge_message(j_common_ptr decoder, int level)
+{
+    if (level >= 0) return;  // trace output
+    const int code = decoder->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) throw_failure(decoder);
+    ++decoder->err->num_warnings;
+}
+
+// A libjpeg decompressor whose failures are thrown as JpegFailure.
+class Decompressor {
+public:
+    Decompressor()
+    {
+        info_.err = jpeg_std_error(&errors_);
+        errors_.error_exit = throw_failure;
+        errors_.emit_message = judge_message;
+        jpeg_create_decompress(&info_);
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&info_); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    jpeg_decompress_struct& info() { return info_; }
+
+private:
+    jpeg_error_mgr errors_{};
+    jpeg_decompress_struct info_{};
+};
+
+// Reads the header of `jpeg`, keeping its APP1 (EXIF) and APP2 (colour
+// profile) markers.
+void read_header(jpeg_decompress_struct& info, std::span<const unsigned char> jpeg)
+{
+    jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
+    jpeg_save_markers(&info, JPEG_APP0 + 2, 0xffff);
+    jpeg_read_header(&info, TRUE);
+}
+
+bool is_grey(const jpeg_decompress_struct& info)
+{
+    return info.jpeg_color_space == JCS_GRAYSCALE && info.num_components == 1;
+}
+
+bool is_colour(const jpeg_decompress_struct& info)
+{
+    return (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB) &&
+           info.num_components == 3;
+}
+
+bool starts_with_exif(std::span<const unsigned char> app1)
+{
+    constexpr std::string_view EXIF_START{"Exif\0\0", 6};
+    return app1.size() >= EXIF_START.size() &&
+           std::ranges::equal(app1.first(EXIF_START.size()), EXIF_START);
+}
+
+int orientation_in_markers(const jpeg_decompress_struct& info)
+{
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        const std::span<const unsigned char> data(marker->data, marker->data_length);
+        if (marker->marker == JPEG_APP0 + 1 && starts_with_exif(data))
+            return exif_orientation(data);
+    }
+    return 1;
+}
+
+struct CloseProfile {
+    void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+struct DeleteTransform {
+    void operator()(void* transform) const { cmsDeleteTransform(transform); }
+};
+using Profile = std::unique_ptr<void, CloseProfile>;
+using Transform = std::unique_ptr<void, DeleteTransform>;
+
+// The conversion from the file's colour profile to sRGB, when it has one.
+struct EmbeddedProfile {
+    bool present = false;
+    Transform to_srgb;  // null when there is none, or it does not apply here
+};
+
+EmbeddedProfile embedded_profile(jpeg_decompress_struct& info)
+{
+    JOCTET* bytes = nullptr;
+    unsigned int size = 0;
+    if (!jpeg_read_icc_profile(&info, &bytes, &size)) return {};
+    const std::unique_ptr<JOCTET, decltype(&std::free)> owned(bytes, &std::free);
+    const Profile profile(cmsOpenProfileFromMem(bytes, size));
+    const bool grey = info.num_components == 1;
+    if (!profile || cmsGetColorSpace(profile.get()) != (grey ? cmsSigGrayData : cmsSigRgbData)) {
+        return {true, nullptr};
+    }
+    const Profile srgb(cmsCreate_sRGBProfile());
+    return {true,
+            Transform(cmsCreateTransform(profile.get(), grey ? TYPE_GRAY_8 : TYPE_RGB_8, srgb.get(),
+                                         TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0))};
+}
+
+QImage new_image(QSize size, QImage::Format format)
+{
+    QImage image(size, format);
+    if (image.isNull()) throw std::bad_alloc();
+    return image;
+}
+
+// Decodes the pixels at 1/`reduction` of their size, as they are stored:
+// grey when a grey profile is still to be applied, RGB otherwise.
+QImage decode_stored_pixels(jpeg_decompress_struct& info, int reduction, bool keep_grey)
+{
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned int>(reduction);
+    info.out_color_space = keep_grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_start_decompress(&info);
+    QImage pixels =
+        new_image(QSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height)),
+                  keep_grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels.scanLine(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);  // reads on to the end marker: truncation shows here
+    // A last row or column made of part of a block stands for a few edge
+    // pixels as if they were a whole block's: left out, as libvips does.
+    const QSize whole_blocks(static_cast<int>(info.image_width) / reduction,
+                             static_cast<int>(info.image_height) / reduction);
+    return pixels.size() == whole_blocks ? pixels : pixels.copy(QRect(QPoint(), whole_blocks));
+}
+
+QImage in_srgb(const QImage& stored, void* to_srgb)
+{
+    QImage srgb = new_image(stored.size(), QImage::Format_RGB888);
+    cmsDoTransformLineStride(to_srgb, stored.constBits(), srgb.bits(),
+                             static_cast<cmsUInt32Number>(stored.width()),
+                             static_cast<cmsUInt32Number>(stored.height()),
+                             static_cast<cmsUInt32Number>(stored.bytesPerLine()),
+                             static_cast<cmsUInt32Number>(srgb.bytesPerLine()), 0, 0);
+    return srgb;
+}
+
+// The stored pixels turned and mirrored as their EXIF orientation says.
+QImage turned_upright(const QImage& stored, int orientation)
+{
+    const auto turned = [&](int degrees) {
+        return stored.transformed(QTransform().rotate(degrees));
+    };
+    switch (orientation) {
+        case 2:
+            return stored.mirrored(true, false);
+        case 3:
+            return stored.mirrored(true, true);
+        case 4:
+            return stored.mirrored(false, true);
+        case 5:
+            return turned(90).mirrored(true, false);
+        case 6:
+            return turned(90);
+        case 7:
+            return turned(90).mirrored(false, true);
+        case 8:
+            return turned(270);
+        default:
+            return stored;
+    }
+}
+
+// A number of `size` bytes at `offset` of TIFF data in the byte order its
+// header names; nullopt past the end.
+class TiffData {
+public:
+    explicit TiffData(std::span<const unsigned char> bytes) : bytes_(bytes) {}
+
+    [[nodiscard]] bool has_header() const
+    {
+        constexpr std::string_view INTEL{"II*\0", 4}, MOTOROLA{"MM\0*", 4};
+        return bytes_.size() >= 8 && (std::ranges::equal(bytes_.first(4), INTEL) ||
+                                      std::ranges::equal(bytes_.first(4), MOTOROLA));
+    }
+
+    [[nodiscard]] std::optional<std::uint32_t> number(std::uint64_t offset, int size) const
+    {
+        if (offset + static_cast<std::uint64_t>(size) > bytes_.size()) return std::nullopt;
+        const bool little_endian = bytes_[0] == 'I';
+        std::uint32_t value = 0;
+        for (int index = 0; index < size; ++index) {
+            const int from = little_endian ? size - 1 - index : index;
+            value = value << 8 | bytes_[static_cast<std::size_t>(offset) + from];
+        }
+        return value;
+    }
+
+private:
+    std::span<const unsigned char> bytes_;
+};
+
+}  // namespace
+
+int exif_orientation(std::span<const unsigned char> app1)
+{
+    constexpr std::uint32_t ORIENTATION_TAG = 0x0112;
+    constexpr std::uint32_t SHORT_TYPE = 3;
+    constexpr int ENTRY_BYTES = 12;
+    if (!starts_with_exif(app1)) return 1;
+    const TiffData tiff(app1.subspan(6));
+    const std::optional<std::uint32_t> directory = tiff.number(4, 4);
+    if (!tiff.has_header() || !directory) return 1;
+    const std::uint32_t entries = tiff.number(*directory, 2).value_or(0);
+    for (std::uint32_t index = 0; index < entries; ++index) {
+        const std::uint64_t entry = *directory + 2 + std::uint64_t{index} * ENTRY_BYTES;
+        if (tiff.number(entry, 2) != ORIENTATION_TAG) continue;
+        if (tiff.number(entry + 2, 2) != SHORT_TYPE) return 1;
+        const std::uint32_t orientation = tiff.number(entry + 8, 2).value_or(1);
+        return orientation >= 1 && orientation <= 8 ? static_cast<int>(orientation) : 1;
+    }
+    return 1;
+}
+
+std::optional<Photo> decode_common_jpeg(std::span<const unsigned char> jpeg,
+                                        const DecodeLimits& limits)
+{
+    try {
+        Decompressor decompressor;
+        jpeg_decompress_struct& info = decompressor.info();
+        read_header(info, jpeg);
+        if (!is_grey(info) && !is_colour(info)) return std::nullopt;
+        const EmbeddedProfile profile = embedded_profile(info);
+        if (profile.present && !profile.to_srgb) return std::nullopt;
+        const PhotoHeader header{
+            QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height)),
+            orientation_in_markers(info), profile.present};
+        check_photo_limits(header.stored_size, jpeg_decode_cost(jpeg), limits);
+        const int reduction = reduction_for(header.upright_size(), LARGEST_JPEG_REDUCTION);
+        QImage pixels = decode_stored_pixels(info, reduction, profile.present && is_grey(info));
+        if (profile.present) pixels = in_srgb(pixels, profile.to_srgb.get());
+        return Photo{header.upright_size(), turned_upright(pixels, header.orientation)};
+    } catch (const JpegFailure& failure) {
+        if (failure.code == JERR_OUT_OF_MEMORY) throw out_of_memory_for_photo();
+        throw unreadable_photo(failure.reason);
+    } catch (const std::bad_alloc&) {
+        throw out_of_memory_for_photo();
+    }
+}
+
+}  // namespace quillory
