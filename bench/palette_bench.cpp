@@ -2,6 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <utility>
+
 #include "palette.h"
 #include "photo.h"
 
@@ -32,6 +35,15 @@ void choose_photo(benchmark::State& state, const char* name)
     }
 }
 
+// The decode alone, reading the file included.
+void decode_photo_file(benchmark::State& state, const char* name)
+{
+    const std::string path = photo_path(name);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(load_photo(path));
+    }
+}
+
 // The palette alone, from an already decoded photo.
 void cluster_palette(benchmark::State& state, const char* name)
 {
@@ -52,19 +64,19 @@ void preview_photo(benchmark::State& state, const char* name)
 
 void register_benchmarks()
 {
+    const std::pair<const char*, void (*)(benchmark::State&, const char*)> KINDS[] = {
+        {"preview", preview_photo},
+        {"decode", decode_photo_file},
+        {"decode+extract", choose_photo},
+        {"extract", cluster_palette},
+    };
     for (const char* name : PHOTOS) {
-        benchmark::RegisterBenchmark((std::string("Palette/preview/") + name).c_str(),
-                                     preview_photo, name)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();  // libvips decodes and encodes on threads of its own
-        benchmark::RegisterBenchmark((std::string("Palette/decode+extract/") + name).c_str(),
-                                     choose_photo, name)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();  // libvips decodes and encodes on threads of its own
-        benchmark::RegisterBenchmark((std::string("Palette/extract/") + name).c_str(),
-                                     cluster_palette, name)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();  // libvips decodes and encodes on threads of its own
+        for (const auto& [kind, run] : KINDS) {
+            benchmark::RegisterBenchmark(("Palette/" + std::string(kind) + "/" + name).c_str(), run,
+                                         name)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();  // libvips decodes and encodes on threads of its own
+        }
     }
 }
 
