@@ -162,11 +162,12 @@ QImage decode_stored_pixels(jpeg_decompress_struct& info, int reduction, bool ke
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);  // reads on to the end marker: truncation shows here
-    // A last row or column made of part of a block stands for a few edge
-    // pixels as if they were a whole block's: left out, as libvips does.
-    const QSize whole_blocks(static_cast<int>(info.image_width) / reduction,
-                             static_cast<int>(info.image_height) / reduction);
-    return pixels.size() == whole_blocks ? pixels : pixels.copy(QRect(QPoint(), whole_blocks));
+    // The decoder rounds the reduced size up: a last row or column then stands
+    // for a few edge pixels as if they were a whole block's. Cut off, as
+    // libvips does, so that both decoders give a photo the same palette.
+    const QSize reduced(static_cast<int>(info.image_width) / reduction,
+                        static_cast<int>(info.image_height) / reduction);
+    return pixels.size() == reduced ? pixels : pixels.copy(QRect(QPoint(), reduced));
 }
 
 QImage in_srgb(const QImage& stored, void* to_srgb)
