@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <lcms2.h>
 #include <sys/resource.h>
 #include <zlib.h>
 
@@ -241,10 +242,16 @@ TEST_F(MadePhotos, DecompressionBombIsRefusedAtOnce)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
-// A flat grey progressive JPEG whose every coefficient is sent in its own
-// scan at `levels` + 1 levels of precision: 64 × (levels + 1) scans, every one
-// valid, each making the decoder go over all blocks again.
-QByteArray progressive_jpeg_with_scans(int side, int levels)
+// A flat grey JPEG, coded in `scans` (the usual sequence when empty) and
+// carrying `icc_profile` (when not empty).
+struct GreyJpeg {
+    int side = 64;
+    JSAMPLE level = 128;
+    std::vector<jpeg_scan_info> scans;
+    std::vector<unsigned char> icc_profile;
+};
+
+QByteArray encoded(const GreyJpeg& jpeg)
 {
     jpeg_compress_struct encoder{};
     jpeg_error_mgr errors{};
@@ -253,21 +260,20 @@ QByteArray progressive_jpeg_with_scans(int side, int levels)
     unsigned char* bytes = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&encoder, &bytes, &size);
-    encoder.image_width = encoder.image_height = static_cast<JDIMENSION>(side);
+    encoder.image_width = encoder.image_height = static_cast<JDIMENSION>(jpeg.side);
     encoder.input_components = 1;
     encoder.in_color_space = JCS_GRAYSCALE;
     jpeg_set_defaults(&encoder);
-    std::vector<jpeg_scan_info> scans;
-    for (int coefficient = 0; coefficient < 64; ++coefficient) {
-        scans.push_back({1, {0}, coefficient, coefficient, 0, levels});
-        for (int low = levels - 1; low >= 0; --low) {
-            scans.push_back({1, {0}, coefficient, coefficient, low + 1, low});
-        }
+    if (!jpeg.scans.empty()) {
+        encoder.scan_info = jpeg.scans.data();
+        encoder.num_scans = static_cast<int>(jpeg.scans.size());
     }
-    encoder.scan_info = scans.data();
-    encoder.num_scans = static_cast<int>(scans.size());
     jpeg_start_compress(&encoder, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(side), 128);
+    if (!jpeg.icc_profile.empty()) {
+        jpeg_write_icc_profile(&encoder, jpeg.icc_profile.data(),
+                               static_cast<unsigned int>(jpeg.icc_profile.size()));
+    }
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(jpeg.side), jpeg.level);
     while (encoder.next_scanline < encoder.image_height) {
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&encoder, rows, 1);
@@ -277,6 +283,47 @@ QByteArray progressive_jpeg_with_scans(int side, int levels)
     QByteArray file(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
     std::free(bytes);
     return file;
+}
+
+// A flat grey progressive JPEG whose every coefficient is sent in its own
+// scan at `levels` + 1 levels of precision: 64 × (levels + 1) scans, every one
+// valid, each making the decoder go over all blocks again.
+QByteArray progressive_jpeg_with_scans(int side, int levels)
+{
+    GreyJpeg jpeg;
+    jpeg.side = side;
+    for (int coefficient = 0; coefficient < 64; ++coefficient) {
+        jpeg.scans.push_back({1, {0}, coefficient, coefficient, 0, levels});
+        for (int low = levels - 1; low >= 0; --low) {
+            jpeg.scans.push_back({1, {0}, coefficient, coefficient, low + 1, low});
+        }
+    }
+    return encoded(jpeg);
+}
+
+// A grey colour profile whose tone curve is linear.
+std::vector<unsigned char> linear_grey_profile()
+{
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), linear);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<unsigned char> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    cmsFreeToneCurve(linear);
+    return bytes;
+}
+
+TEST_F(MadePhotos, GreyProfileIsConvertedToSrgb)
+{
+    // Grey 128 in linear light is 188 in sRGB; taken as sRGB it would stay 128.
+    GreyJpeg jpeg;
+    jpeg.icc_profile = linear_grey_profile();
+    write_file(QString::fromStdString(path("linear.jpg")), encoded(jpeg));
+    const Palette palette = palette_of(path("linear.jpg"));
+    ASSERT_EQ(palette.size(), 1u);
+    EXPECT_TRUE(near(palette[0], {188, 188, 188}, 3)) << palette[0].red;
 }
 
 // A valid all-zero PNG, small on disk however large its image: its rows are
