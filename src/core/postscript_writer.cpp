@@ -3,40 +3,10 @@
 #include <map>
 #include <variant>
 
-#include "decimal_text.h"
+#include "page_text.h"
 
 namespace quillory {
 namespace {
-
-// Appends numbers and words separated by blanks, as compactly as PostScript
-// reads them: integers without a point, reals in their shortest exact form.
-class PostScriptText {
-public:
-    explicit PostScriptText(std::string& out) : out_(out) {}
-
-    PostScriptText& number(double value)
-    {
-        append_shortest(out_, value);
-        out_ += ' ';
-        return *this;
-    }
-
-    // The colour's three components, from 0 to 1.
-    PostScriptText& components(Rgb colour)
-    {
-        return number(colour.red / 255.0).number(colour.green / 255.0).number(colour.blue / 255.0);
-    }
-
-    PostScriptText& word(std::string_view name)
-    {
-        out_ += name;
-        out_ += '\n';
-        return *this;
-    }
-
-private:
-    std::string& out_;
-};
 
 // One procedure per distinct colour, so that a colour change costs a short
 // name rather than three reals.

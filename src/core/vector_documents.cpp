@@ -10,6 +10,7 @@
 
 #include "colour.h"
 #include "decimal_text.h"
+#include "page_text.h"
 #include "recipe.h"
 
 namespace quillory {
@@ -96,37 +97,6 @@ private:
     SvgClasses& classes_;
 };
 
-// Appends PDF content: numbers in plain decimal (PDF has no exponents),
-// each followed by a blank, and operators ending their line.
-class PdfContent {
-public:
-    explicit PdfContent(std::string& out) : out_(out) {}
-
-    PdfContent& number(double value)
-    {
-        append_plain(out_, value);
-        out_ += ' ';
-        return *this;
-    }
-
-    // The colour's three components, from 0 to 1.
-    PdfContent& components(Rgb colour)
-    {
-        return number(colour.red / 255.0).number(colour.green / 255.0).number(colour.blue / 255.0);
-    }
-
-    PdfContent& point(Point at) { return number(at.x).number(at.y); }
-
-    void op(std::string_view name)
-    {
-        out_ += name;
-        out_ += '\n';
-    }
-
-private:
-    std::string& out_;
-};
-
 // Draws the display list in the turtle frame, keeping the current colour and
 // width so that each shape writes only what changes.
 class PdfShapes {
@@ -136,22 +106,22 @@ public:
     void operator()(const LineShape& line)
     {
         use_stroke(line.colour, line.width);
-        content_.point(line.from).op("m");
-        content_.point(line.to).op("l S");
+        content_.point(line.from).word("m");
+        content_.point(line.to).word("l S");
     }
 
     void operator()(const DotShape& dot)
     {
         use_fill(dot.colour);
         circle_path(dot.centre, dot.diameter / 2);
-        content_.op("f");
+        content_.word("f");
     }
 
     void operator()(const CircleShape& ring)
     {
         use_stroke(ring.colour, ring.width);
         circle_path(ring.centre, ring.radius);
-        content_.op("S");
+        content_.word("S");
     }
 
 private:
@@ -159,11 +129,11 @@ private:
     {
         if (colour != stroke_) {
             stroke_ = colour;
-            content_.components(colour).op("RG");
+            content_.components(colour).word("RG");
         }
         if (width != width_) {
             width_ = width;
-            content_.number(width).op("w");
+            content_.number(width).word("w");
         }
     }
 
@@ -171,7 +141,7 @@ private:
     {
         if (colour == fill_) return;
         fill_ = colour;
-        content_.components(colour).op("rg");
+        content_.components(colour).word("rg");
     }
 
     // A true circle as PDF draws one: four cubic Bézier quarters.
@@ -181,24 +151,24 @@ private:
         const double k = radius * BEZIER_QUARTER;
         const double x = centre.x;
         const double y = centre.y;
-        content_.point({x + radius, y}).op("m");
+        content_.point({x + radius, y}).word("m");
         content_.point({x + radius, y + k})
             .point({x + k, y + radius})
             .point({x, y + radius})
-            .op("c");
+            .word("c");
         content_.point({x - k, y + radius})
             .point({x - radius, y + k})
             .point({x - radius, y})
-            .op("c");
+            .word("c");
         content_.point({x - radius, y - k})
             .point({x - k, y - radius})
             .point({x, y - radius})
-            .op("c");
+            .word("c");
         content_.point({x + k, y - radius})
             .point({x + radius, y - k})
             .point({x + radius, y})
-            .op("c");
-        content_.op("h");
+            .word("c");
+        content_.word("h");
     }
 
     PdfContent content_;
@@ -215,12 +185,12 @@ std::string pdf_page_content(const TurtleScreen& screen)
     PdfContent content(out);
     const double width = screen.width();
     const double height = screen.height();
-    content.components(screen.background()).op("rg");
-    content.number(0).number(0).number(width).number(height).op("re f");
-    content.number(0).number(0).number(width).number(height).op("re W n");
+    content.components(screen.background()).word("rg");
+    content.number(0).number(0).number(width).number(height).word("re f");
+    content.number(0).number(0).number(width).number(height).word("re W n");
     // The turtle frame: origin in the middle of the page; round ends as on screen.
-    content.number(1).number(0).number(0).number(1).number(width / 2).number(height / 2).op("cm");
-    content.op("1 J 1 j");
+    content.number(1).number(0).number(0).number(1).number(width / 2).number(height / 2).word("cm");
+    content.word("1 J 1 j");
     PdfShapes shapes(out);
     for (const Shape& shape : screen.display_list()) std::visit(shapes, shape);
     return out;
