@@ -9,6 +9,8 @@ import subprocess
 import tempfile
 import time
 
+import Xlib.display
+
 
 SESSION_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -74,9 +76,25 @@ class Session:
         return process
 
     def _start_x(self, width, height):
-        self._spawn(["Xvfb", f":{self.display}", "-screen", "0", f"{width}x{height}x24",
-                     "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        _wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{self.display}"), 10, "Xvfb")
+        # Its socket file alone did not prove it took connections: once in a
+        # while the program then failed with "could not connect to display".
+        # Wait until a client gets in, and say why when Xvfb stopped instead.
+        log_path = os.path.join(self.folder, "xvfb.log")
+        with open(log_path, "w") as log:
+            xvfb = self._spawn(["Xvfb", f":{self.display}", "-screen", "0",
+                                f"{width}x{height}x24", "-nolisten", "tcp"],
+                               stdout=log, stderr=subprocess.STDOUT)
+        _wait_for(lambda: xvfb.poll() is not None or self._x_answers(), 20, "Xvfb")
+        if xvfb.poll() is not None:
+            with open(log_path, encoding="utf-8", errors="replace") as log:
+                raise RuntimeError(f"Xvfb on :{self.display} stopped:\n{log.read()}")
+
+    def _x_answers(self):
+        try:
+            Xlib.display.Display(f":{self.display}").close()
+            return True
+        except Exception:  # python-xlib raises several kinds while the server starts
+            return False
 
     def _start_buses(self):
         # A bus without service directories: nothing is started by D-Bus
