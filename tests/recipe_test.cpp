@@ -15,6 +15,7 @@
 #include "canvas_export.h"
 #include "photo_file.h"
 #include "postscript_writer.h"
+#include "random.h"
 #include "recipe.h"
 #include "recipe_file.h"
 #include "studio_fixture.h"
@@ -200,6 +201,10 @@ TEST_F(Reproducible, RenderedPngEqualsTheRasterOnScreenAndScales)
 
 TEST_F(Reproducible, SvgAndPdfLookLikeThePictureOnScreen)
 {
+    // One fixed walk: how far Ghostscript's edges stray depends on how many
+    // edges a walk has (4.1 to 5.2 over 30 random walks), and a random one
+    // now and then came close to the bound below.
+    seed_random(20261215);
     const QString base = draw("Random Walk Art", "A4");
     const QImage on_screen = studio->turtle_screen().raster().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(render({base + ".ps", "-o", out("picture.svg")}), 0) << errors.toStdString();
