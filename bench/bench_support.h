@@ -43,6 +43,10 @@ class NoDialogs : public UserDialogs {
 public:
     QString choose_image_path() override { return {}; }
     void show_error(const QString&) override {}
+    UnsavedPictureChoice ask_about_unsaved_picture() override
+    {
+        return UnsavedPictureChoice::CloseWithoutSaving;
+    }
 };
 
 }  // namespace quillory

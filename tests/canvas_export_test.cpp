@@ -53,11 +53,10 @@ TEST_F(Export, AutoSaveWritesThreeFilesAndNamesTheJpegInTheStatus)
     EXPECT_EQ(files, QStringList({base + ".jpg", base + ".png", base + ".ps"}));
     EXPECT_EQ(status(), "Dot Art valmis. Tallennettu automaattisesti: " + base + ".jpg");
 
-    const QSize shown = studio->state().turtle_canvas->size();
     const QImage png(QDir(home.exports()).filePath(base + ".png"));
     const QImage jpg(QDir(home.exports()).filePath(base + ".jpg"));
-    EXPECT_EQ(png.size(), shown);
-    EXPECT_EQ(jpg.size(), shown);
+    EXPECT_EQ(png.size(), QSize(980, 700));
+    EXPECT_EQ(jpg.size(), QSize(980, 700));
     for (const char* suffix : {".png", ".jpg"}) {
         // A screen's 72 dots per inch, as libvips (in pixels per mm) reads them back.
         const vips::VImage file = vips::VImage::new_from_file(

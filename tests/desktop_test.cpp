@@ -56,17 +56,18 @@ protected:
     }
 };
 
-TEST_F(Desktop, TabFollowsTheSidebarFromTopToBottomForEveryStyle)
+TEST_F(Desktop, TabFollowsTheSidebarFromTopToBottomThenPreviewAndCanvasForEveryStyle)
 {
     show_active();
     StudioWindow& window = studio->window();
     for (const char* style : {"Dot Art", "Random Walk Art", "Circle Art"}) {
         studio->settings().art_var.set(style);
         QApplication::processEvents();  // shows the rebuilt parameter choice
-        EXPECT_EQ(tab_stops(), QList<QWidget*>({window.choose_button(), window.style_choice(),
-                                                parameter_choice(), window.autosave_check(),
-                                                window.create_button(), window.save_button(),
-                                                window.close_button()}))
+        EXPECT_EQ(
+            tab_stops(),
+            QList<QWidget*>({window.choose_button(), window.style_choice(), parameter_choice(),
+                             window.autosave_check(), window.create_button(), window.save_button(),
+                             window.close_button(), window.preview_label(), window.canvas_host()}))
             << style;
     }
 }

@@ -151,6 +151,12 @@ void ScriptedDialogs::show_error(const QString& message)
     errors_shown << message;
 }
 
+UnsavedPictureChoice ScriptedDialogs::ask_about_unsaved_picture()
+{
+    ++close_questions;
+    return close_answers.isEmpty() ? UnsavedPictureChoice::Cancel : close_answers.takeFirst();
+}
+
 TemporaryHome::TemporaryHome()
     : previous_(qgetenv("HOME")), folder_(std::make_unique<QTemporaryDir>())
 {

@@ -81,9 +81,13 @@ class ScriptedDialogs : public UserDialogs {
 public:
     QStringList paths_to_choose;  // taken one per dialog; none left means cancel
     QStringList errors_shown;
+    // Taken one per question about an unsaved picture; none left means cancel.
+    QList<UnsavedPictureChoice> close_answers;
+    int close_questions = 0;
 
     QString choose_image_path() override;
     void show_error(const QString& message) override;
+    UnsavedPictureChoice ask_about_unsaved_picture() override;
 };
 
 }  // namespace quillory::testing

@@ -2,6 +2,7 @@
 // its reports back into the exceptions each function promises.
 
 #include <QByteArray>
+#include <QSizeF>
 
 #include <dlfcn.h>
 
@@ -95,10 +96,13 @@ Photo decode_photo(std::vector<unsigned char> file, const DecodeLimits& limits)
     return photo;
 }
 
-QImage make_preview(const Photo& photo)
+QImage make_preview(const Photo& photo, qreal device_pixel_ratio)
 {
+    const QSize shown = preview_size(photo.upright_size.width(), photo.upright_size.height());
+    const QSize pixels = (QSizeF(shown) * device_pixel_ratio).toSize().expandedTo({1, 1});
     QImage preview;
-    call<PhotoError>(&ImagingModule::make_preview, photo, preview);
+    call<PhotoError>(&ImagingModule::make_preview, photo, pixels, preview);
+    preview.setDevicePixelRatio(device_pixel_ratio);
     return preview;
 }
 

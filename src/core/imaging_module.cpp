@@ -28,8 +28,8 @@ const ImagingModule MODULE{
        std::string& error) {
         return reported(error, [&] { photo = decode_photo_with_vips(std::move(file), limits); });
     },
-    [](const Photo& photo, QImage& preview, std::string& error) {
-        return reported(error, [&] { preview = make_preview_with_vips(photo); });
+    [](const Photo& photo, QSize size, QImage& preview, std::string& error) {
+        return reported(error, [&] { preview = make_preview_with_vips(photo, size); });
     },
     [](const QImage& image, const ImageNotes& notes, QByteArray& bytes, std::string& error) {
         return reported(error, [&] { bytes = encode_png_with_vips(image, notes); });

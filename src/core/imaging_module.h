@@ -23,7 +23,7 @@ namespace quillory {
 struct ImagingModule {
     bool (*decode_photo)(std::vector<unsigned char>& file, const DecodeLimits& limits, Photo& photo,
                          std::string& error);
-    bool (*make_preview)(const Photo& photo, QImage& preview, std::string& error);
+    bool (*make_preview)(const Photo& photo, QSize size, QImage& preview, std::string& error);
     bool (*encode_png)(const QImage& image, const ImageNotes& notes, QByteArray& bytes,
                        std::string& error);
     bool (*encode_jpeg)(const QImage& image, int quality, const ImageNotes& notes,

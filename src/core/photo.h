@@ -69,7 +69,9 @@ public:
 [[nodiscard]] Photo decode_photo(std::vector<unsigned char> file, const DecodeLimits& limits = {});
 
 // The photo's preview: resized with a 3-lobe Lanczos filter to
-// preview_size() of its full upright size. Throws PhotoError on failure.
-[[nodiscard]] QImage make_preview(const Photo& photo);
+// preview_size() of its full upright size, in pixels of a screen with
+// `device_pixel_ratio` (twice as many each way at 2, for a sharp preview
+// there; the image says so). Throws PhotoError on failure.
+[[nodiscard]] QImage make_preview(const Photo& photo, qreal device_pixel_ratio = 1.0);
 
 }  // namespace quillory

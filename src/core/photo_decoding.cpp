@@ -121,9 +121,8 @@ Photo decode_photo_with_vips(std::vector<unsigned char> file, const DecodeLimits
     }
 }
 
-QImage make_preview_with_vips(const Photo& photo)
+QImage make_preview_with_vips(const Photo& photo, QSize size)
 {
-    const QSize size = preview_size(photo.upright_size.width(), photo.upright_size.height());
     try {
         vips::VImage image = to_vips(photo.pixels);
         const bool alpha = image.bands() == 4;

@@ -19,7 +19,8 @@ namespace quillory {
 // recipe_text_in promise, done with libvips; they throw as those do.
 [[nodiscard]] Photo decode_photo_with_vips(std::vector<unsigned char> file,
                                            const DecodeLimits& limits);
-[[nodiscard]] QImage make_preview_with_vips(const Photo& photo);
+// `size` is the preview's in pixels.
+[[nodiscard]] QImage make_preview_with_vips(const Photo& photo, QSize size);
 [[nodiscard]] QByteArray encode_png_with_vips(const QImage& image, const ImageNotes& notes);
 [[nodiscard]] QByteArray encode_jpeg_with_vips(const QImage& image, int quality,
                                                const ImageNotes& notes);

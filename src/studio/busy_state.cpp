@@ -28,6 +28,7 @@ BusyState::Scope::~Scope()
 void BusyState::begin()
 {
     if (depth_++ > 0) return;
+    park_focus();
     enable_controls(false);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
@@ -46,6 +47,27 @@ void BusyState::end()
     depth_ = 0;
     QGuiApplication::restoreOverrideCursor();
     enable_controls(true);
+    return_focus();
+}
+
+// Disabling the focused control would pass the focus on to the next enabled
+// one, "Sulje", where the next Enter or Space would close the window. The
+// window holds it instead, and keys that reach it meanwhile do nothing.
+void BusyState::park_focus()
+{
+    if (controls_.empty() || controls_.front() == nullptr) return;
+    QWidget* window = controls_.front()->window();
+    focus_before_ = window->focusWidget();
+    window->setFocus(Qt::OtherFocusReason);
+}
+
+void BusyState::return_focus()
+{
+    QWidget* control = focus_before_;
+    focus_before_ = nullptr;
+    if (control != nullptr && control->isEnabled() && control->isVisible()) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void BusyState::enable_controls(bool enabled)

@@ -14,7 +14,9 @@ namespace quillory {
 // Whether the studio is analysing a photo, drawing or saving. Meanwhile the
 // controls that would disturb that work are disabled and a wait cursor shows;
 // presses made then, by mouse, keyboard or the accessibility bus, are dropped
-// rather than queued, and actions started some other way must not run.
+// rather than queued, and actions started some other way must not run. The
+// keyboard focus waits on the window meanwhile and returns to the control
+// that had it, so that it never falls to a control left enabled ("Sulje").
 class BusyState {
 public:
     // `controls` take no input while the studio is busy; "Sulje" and the
@@ -63,8 +65,11 @@ private:
     void begin();
     void end();
     void enable_controls(bool enabled);
+    void park_focus();
+    void return_focus();
 
     std::vector<QPointer<QWidget>> controls_;
+    QPointer<QWidget> focus_before_;
     int depth_ = 0;
 };
 

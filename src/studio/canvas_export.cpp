@@ -1,7 +1,6 @@
 #include "canvas_export.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -127,10 +126,8 @@ std::string CanvasExport::recipe_line() const
 ExportedFiles CanvasExport::export_art()
 {
     const QString base = prepare_base_path();
-    // Bring everything drawn to the screen first; input waits. The canvas is
-    // looked up afterwards, so no pointer to it outlives those events.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TurtleCanvas& canvas = current_canvas();
+    canvas.screen().update();  // the raster then holds every shape the PostScript does
 
     const ExportedFiles files{base + ".png", base + ".jpg", base + ".ps"};
     const std::string recipe = recipe_line();
@@ -138,6 +135,7 @@ ExportedFiles CanvasExport::export_art()
     const QImage shown = current_picture();
     writer_.save(files.png, encode_png(shown, {.recipe = recipe}));
     writer_.save(files.jpg, encode_jpeg(shown, JPEG_QUALITY, {.recipe = recipe}));
+    state_.picture_unsaved = false;
     return files;
 }
 
@@ -158,9 +156,11 @@ void CanvasExport::save_vector_art()
 
 QImage CanvasExport::current_picture() const
 {
-    QImage shown = current_canvas().grab().toImage();
-    if (shown.isNull()) fail(QStringLiteral("Canvasin kuvaa ei saatu talteen."));
-    return shown;
+    // The surface's own raster: the whole picture at its full size, however
+    // large the window shows it.
+    const QImage& picture = current_canvas().screen().raster();
+    if (picture.isNull()) fail(QStringLiteral("Canvasin kuvaa ei saatu talteen."));
+    return picture;
 }
 
 void CanvasExport::copy_picture() const
@@ -187,12 +187,12 @@ void CanvasExport::open_export_folder()
     }
 }
 
-void CanvasExport::save_current_art()
+bool CanvasExport::save_current_art()
 {
-    if (busy_.active()) return;
+    if (busy_.active()) return false;
     if (state_.turtle_canvas == nullptr) {
         dialogs_.show_error(QStringLiteral("Luo ensin art, jotta sen voi tallentaa."));
-        return;
+        return false;
     }
     const std::optional<QString> failure = busy_.run_catching([&] {
         const ExportedFiles files = export_art();
@@ -201,6 +201,7 @@ void CanvasExport::save_current_art()
                 .arg(file_name(files.png), file_name(files.jpg), file_name(files.ps)));
     });
     if (failure) dialogs_.show_error(QStringLiteral("Tallennus epäonnistui:\n") + *failure);
+    return !failure;
 }
 
 }  // namespace quillory

@@ -34,23 +34,24 @@ public:
     [[nodiscard]] static QString get_output_dir();
 
     // Writes the .ps, .png and .jpg files, in this order, and returns their
-    // paths. A base name already taken by any entry (a dangling symbolic link
-    // too) gets "-2", "-3", … so that no export replaces or writes through one. Throws
-    // std::runtime_error with a description; files finished before a failure stay, and none is left
-    // half-written.
+    // paths; the picture then counts as saved. A base name already taken by any entry (a dangling
+    // symbolic link too) gets "-2", "-3", … so that no export replaces or writes through one.
+    // Throws std::runtime_error with a description; files finished before a failure stay, and none
+    // is left half-written.
     ExportedFiles export_art();
 
     // "Tallenna Uudelleen": exports with the studio busy and reports the file
     // names in the status line, or the failure in an error box. Does nothing
-    // while the studio is busy.
-    void save_current_art();
+    // while the studio is busy. Returns whether the files were written.
+    bool save_current_art();
 
     // "Tallenna SVG ja PDF": writes the picture as .svg and .pdf files in the
     // export folder, named as an export is, and reports them in the status
     // line, or the failure in an error box. Does nothing while the studio is busy.
     void save_vector_art();
 
-    // What the drawing surface shows, as the exported PNG and JPEG hold it.
+    // The whole picture at the surface's full size (times the screen's pixel
+    // ratio), as the exported PNG and JPEG hold it and "Kopioi kuva" copies it.
     [[nodiscard]] QImage current_picture() const;
 
     // "Kopioi kuva": the current picture to the clipboard.

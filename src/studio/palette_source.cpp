@@ -99,7 +99,7 @@ void PaletteSource::show_image_preview(const Photo& photo)
 {
     QPixmap preview;
     try {
-        preview = QPixmap::fromImage(make_preview(photo));
+        preview = QPixmap::fromImage(make_preview(photo, preview_label_->devicePixelRatioF()));
     } catch (const PhotoError&) {
         return;  // a failed preview is no failed choice: the old preview stays
     }

@@ -7,6 +7,7 @@
 
 #include "art_styles.h"
 #include "bindings.h"
+#include "choice_box.h"
 #include "qt_text.h"
 #include "studio_look.h"
 #include "studio_state.h"
@@ -45,7 +46,7 @@ void SettingsPanel::update_parameter_controls()
     auto* label = new QLabel(to_qstring(style.parameter_label), parameter_row_);
     set_studio_style(label, "SidebarText.TLabel");
     column->addWidget(label, 0, Qt::AlignLeft);
-    auto* choice = new QComboBox(parameter_row_);
+    auto* choice = new ChoiceBox(parameter_row_);
     set_studio_style(choice, "Studio.TCombobox");
     choice->addItems(texts_of(style.parameter_choices));
     bind_choice(choice, settings_.parameter_var(style));

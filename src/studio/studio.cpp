@@ -62,6 +62,7 @@ Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
     busy_.guard({window_->choose_button(), window_->style_choice(), window_->parameter_row(),
                  window_->autosave_check(), window_->create_button(), window_->save_button()});
     connect_actions();
+    window_->installEventFilter(this);
 }
 
 Studio::~Studio() = default;
@@ -110,6 +111,7 @@ void Studio::create_turtle_surface()
     canvas->show();
     state_.turtle_canvas = canvas;
     state_.recipe.reset();
+    state_.picture_unsaved = false;
     TurtleScreen& screen = canvas->screen();
     screen.set_background(CANVAS_BG);
     screen.set_auto_refresh(false);
@@ -142,6 +144,7 @@ void Studio::draw_and_report()
     const ArtStyle& style = art_style_for(style_name.toStdString());
     const std::string parameter = settings_.parameter_var(style).get().toStdString();
     state_.recipe = recipe_for_next_drawing(std::string(style.name), parameter, state_.rgb_colors);
+    state_.picture_unsaved = true;
     style.draw(turtle_screen(), state_.rgb_colors, parameter);
     QString note;
     if (settings_.autosave_var.get()) {
@@ -154,6 +157,32 @@ void Studio::draw_and_report()
 void Studio::quit_app()
 {
     window_->close();
+}
+
+bool Studio::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_.get() && event->type() == QEvent::Close && !may_close()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool Studio::may_close()
+{
+    // A close asked for while busy (a click queued during a drawing) would
+    // end the program under the work; it is dropped as other presses are.
+    if (busy_.active()) return false;
+    if (!state_.picture_unsaved) return true;
+    switch (dialogs_->ask_about_unsaved_picture()) {
+        case UnsavedPictureChoice::SaveAndClose:
+            return canvas_export_->save_current_art();
+        case UnsavedPictureChoice::CloseWithoutSaving:
+            return true;
+        case UnsavedPictureChoice::Cancel:
+            break;
+    }
+    return false;
 }
 
 }  // namespace quillory

@@ -35,7 +35,8 @@ public:
     // "Luo Art": draws a new picture in the selected style from the palette.
     // Does nothing while the studio is busy.
     void create_art();
-    // "Sulje": closes the window, which ends the program.
+    // "Sulje": closes the window, which ends the program; a picture never
+    // saved is first offered for saving (see may_close).
     void quit_app();
 
     [[nodiscard]] StudioWindow& window() { return *window_; }
@@ -46,12 +47,20 @@ public:
     [[nodiscard]] CanvasExport& canvas_export() { return *canvas_export_; }
     [[nodiscard]] TurtleScreen& turtle_screen() { return state_.turtle_canvas->screen(); }
 
+protected:
+    // Every way of closing the window ("Sulje", Ctrl+Q, the title bar's
+    // button) passes here.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void connect_actions();
     // Rebuilds the parameter control for the selected style.
     void update_parameter_controls();
     // Draws the selected style, auto-saves when asked, and reports it.
     void draw_and_report();
+    // Whether the window may close now: never while busy; after asking, when
+    // the picture was never saved; at once otherwise.
+    bool may_close();
 
     StudioSettings settings_;
     StudioState state_;

@@ -10,7 +10,8 @@ namespace {
 
 // Each rule names a style of the studio (by the widget's "studioStyle"
 // property) or one plain widget (by object name). The upper-case names stand
-// for the named colours and the font family.
+// for the named colours, the font family and the focus ring's width. While
+// the studio is busy, disabled controls fade toward the sidebar's colour.
 constexpr const char* STYLE_SHEET = R"(
 #studio, #layout { background-color: APP_BG; }
 
@@ -42,6 +43,7 @@ QPushButton[studioStyle="Art.TButton"] {
 QPushButton[studioStyle="Art.TButton"]:hover,
 QPushButton[studioStyle="Art.TButton"]:pressed { background-color: #ea580c; }
 QPushButton[studioStyle="Art.TButton"]:focus { border: 2px solid white; padding: 8px 12px; }
+QPushButton[studioStyle="Art.TButton"]:disabled { background-color: #79411f; color: #bca08f; }
 
 QPushButton[studioStyle="Secondary.TButton"] {
     background-color: #dbe4f0; color: TEXT_DARK; border: 0;
@@ -52,10 +54,13 @@ QPushButton[studioStyle="Secondary.TButton"]:pressed { background-color: #c4d2e3
 QPushButton[studioStyle="Secondary.TButton"]:focus {
     border: 2px solid ACCENT; padding: 7px 10px;
 }
+QPushButton[studioStyle="Secondary.TButton"]:disabled { background-color: #6c7481; color: #3e4656; }
 
 QComboBox[studioStyle="Studio.TCombobox"] {
     background-color: white; color: TEXT_DARK; padding: 6px; font: 10pt "FONT_FAMILY";
+    combobox-popup: 0;
 }
+QComboBox[studioStyle="Studio.TCombobox"]:disabled { background-color: #7c8088; color: #464c59; }
 QComboBox[studioStyle="Studio.TCombobox"]:focus { border: 2px solid ACCENT; padding: 5px; }
 QComboBox[studioStyle="Studio.TCombobox"] QAbstractItemView {
     background-color: white; color: TEXT_DARK;
@@ -73,11 +78,20 @@ QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:checked {
     background-color: ACCENT; border-color: ACCENT;
 }
 QCheckBox[studioStyle="Studio.TCheckbutton"]:focus { color: white; }
+QCheckBox[studioStyle="Studio.TCheckbutton"]:disabled { color: #7b8392; }
+QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:disabled { border-color: #656d7b; }
+QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:checked:disabled {
+    background-color: #79411f; border-color: #79411f;
+}
 QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:focus { border-color: ACCENT; }
 QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:checked:focus { border-color: white; }
 
 #preview_shell { background-color: #1e293b; border: 0; }
-#preview_label { background-color: #1e293b; color: #cbd5e1; font: bold 11pt "FONT_FAMILY"; }
+#preview_label {
+    background-color: #1e293b; color: #cbd5e1; font: bold 11pt "FONT_FAMILY";
+    border: FOCUS_RING solid #1e293b; padding: FOCUS_RING;
+}
+#preview_label:focus { border-color: ACCENT; }
 
 #status_card { background-color: #0b1220; }
 #status_label {
@@ -87,7 +101,8 @@ QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:checked:focus { border-c
 #header { background-color: CARD_BG; }
 #canvas_title { background-color: CARD_BG; color: TEXT_DARK; font: bold 22pt "FONT_FAMILY"; }
 #canvas_subtitle { background-color: CARD_BG; color: #64748b; font: 11pt "FONT_FAMILY"; }
-#canvas_host { background-color: #e2e8f0; border: 0; }
+#canvas_host { background-color: #e2e8f0; border: FOCUS_RING solid #e2e8f0; }
+#canvas_host:focus { border-color: ACCENT; }
 )";
 
 QString studio_style_sheet()
@@ -101,6 +116,7 @@ QString studio_style_sheet()
         {"TEXT_DARK", TEXT_DARK},
         {"TEXT_LIGHT", TEXT_LIGHT},
         {"FONT_FAMILY", studio_font_family()},
+        {"FOCUS_RING", QStringLiteral("%1px").arg(FOCUS_RING_WIDTH)},
     };
     for (const auto& [name, value] : names) sheet.replace(QLatin1String(name), value);
     return sheet;

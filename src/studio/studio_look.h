@@ -14,6 +14,10 @@ inline constexpr const char* ACCENT = "#f97316";      // primary buttons
 inline constexpr const char* TEXT_DARK = "#0f172a";   // canvas title, secondary buttons
 inline constexpr const char* TEXT_LIGHT = "#e5eefc";  // light text in the sidebar
 
+// The width of the ring that shows the focus on the preview and the canvas
+// host; it lies inside their specified padding, which shrinks by as much.
+inline constexpr int FOCUS_RING_WIDTH = 2;
+
 // The font family of every text: "Avenir Next" where installed, otherwise
 // Lato, a free sans of similar proportions and as compact in its line height
 // (the setup installs it), then URW Gothic, a geometric sans that comes with

@@ -50,6 +50,8 @@ struct StudioState {
     QPointer<TurtleCanvas> turtle_canvas;
     // How the surface's picture was drawn; nothing while it is empty.
     std::optional<Recipe> recipe;
+    // Whether the surface shows a drawing that no export has saved since.
+    bool picture_unsaved = false;
 
     [[nodiscard]] bool has_image() const { return !filepath.isEmpty() && !rgb_colors.empty(); }
 };

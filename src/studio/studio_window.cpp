@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -22,7 +25,9 @@
 #include "app_constants.h"
 #include "art_styles.h"
 #include "bindings.h"
+#include "choice_box.h"
 #include "photo.h"
+#include "preview_label.h"
 #include "qt_text.h"
 #include "studio_look.h"
 #include "studio_state.h"
@@ -42,6 +47,10 @@ constexpr int SIDEBAR_PADDING = 24;
 constexpr int PREVIEW_PADDING = 12;
 // Room for the preview in its frame, so that showing it never widens the sidebar.
 constexpr int SIDEBAR_CONTENT_WIDTH = PREVIEW_WIDTH + 2 * PREVIEW_PADDING;
+// The preview label's own border and padding, which show its focus, lie in
+// the frame's padding.
+constexpr int PREVIEW_LABEL_FRAME = 2 * FOCUS_RING_WIDTH;
+constexpr int BUTTON_SPACING = 10;
 
 QVBoxLayout* column_in(QWidget* parent, int margin = 0)
 {
@@ -49,15 +58,6 @@ QVBoxLayout* column_in(QWidget* parent, int margin = 0)
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(0);
     return column;
-}
-
-// Adds `widget` to `column` with `before` and `after` pixels of space around it.
-void add_spaced(QVBoxLayout* column, QWidget* widget, int before, int after,
-                Qt::Alignment alignment = {})
-{
-    column->addSpacing(before);
-    column->addWidget(widget, 0, alignment);
-    column->addSpacing(after);
 }
 
 template <typename Widget, typename... Arguments>
@@ -98,6 +98,46 @@ QString dropped_image_path(const QMimeData* data)
     if (suffix != "jpg" && suffix != "jpeg" && suffix != "png") return {};
     return path;
 }
+
+// The sidebar's column in its scroll area. A scroll area gives a column whose
+// text wraps the height that column prefers, so it would scroll whenever the
+// preview does not fit at its full size; this column asks only for what it
+// needs once the preview has given up the room it can.
+class SidebarColumn : public QFrame {
+public:
+    void set_squeezable(QWidget* widget) { squeezable_ = widget; }
+
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        const int preferred = QFrame::heightForWidth(width);
+        if (squeezable_ == nullptr) return preferred;
+        return preferred -
+               (squeezable_->sizeHint().height() - squeezable_->minimumSizeHint().height());
+    }
+
+private:
+    QWidget* squeezable_ = nullptr;
+};
+
+// Shift+F10 opens the focused widget's context menu, as the Menu key does
+// (the window system sends that one as a context-menu request of its own).
+class MenuOnShiftF10 : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const QPoint middle = widget->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, middle, widget->mapToGlobal(middle));
+        QCoreApplication::sendEvent(widget, &request);
+        return true;
+    }
+};
 
 // Enter and Return press the focused button, as Space does.
 class PressOnEnter : public QObject {
@@ -140,6 +180,7 @@ StudioWindow::StudioWindow(StudioSettings& settings)
     row->addWidget(build_sidebar(settings));
     row->addSpacing(20);
     row->addWidget(build_canvas_card(), 1);
+    menu_on_shift_f10_ = new MenuOnShiftF10(this);
     add_context_menus();
     add_shortcuts();
     order_tabs();
@@ -152,11 +193,29 @@ void StudioWindow::fit_to(const QRect& available)
     resize(USUAL_SIZE.boundedTo(room));
 }
 
+void StudioWindow::resizeEvent(QResizeEvent* event)
+{
+    set_compact(height() < MINIMUM_SIZE.height());
+    QWidget::resizeEvent(event);
+}
+
+void StudioWindow::set_compact(bool compact)
+{
+    if (compact == compact_) return;
+    compact_ = compact;
+    description_->setVisible(!compact);
+    gaps_.set_halved(compact);
+    place_secondary_buttons(compact);
+    button_grid_->parentWidget()->updateGeometry();
+    sidebar_column_->invalidate();
+}
+
 void StudioWindow::order_tabs()
 {
     QWidget* parameter_choice = parameter_row_->findChild<QComboBox*>();
-    QWidget* order[] = {choose_button_, style_choice_, parameter_choice, autosave_check_,
-                        create_button_, save_button_,  close_button_};
+    QWidget* order[] = {choose_button_,  style_choice_,  parameter_choice,
+                        autosave_check_, create_button_, save_button_,
+                        close_button_,   preview_label_, canvas_host_};
     QWidget* previous = nullptr;
     for (QWidget* control : order) {
         if (control == nullptr) continue;
@@ -168,16 +227,27 @@ void StudioWindow::order_tabs()
 void StudioWindow::add_context_menus()
 {
     copy_palette_action_ = new QAction(QStringLiteral("Kopioi paletti"), this);
-    preview_label_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    preview_label_->addAction(copy_palette_action_);
+    copy_palette_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    add_context_menu(preview_label_, {copy_palette_action_});
 
     // The drawing surfaces are replaced with each picture; their host keeps
     // the menu, and a right click on a surface reaches it.
     copy_picture_action_ = new QAction(QStringLiteral("Kopioi kuva"), this);
+    copy_picture_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     save_vectors_action_ = new QAction(QStringLiteral("Tallenna SVG ja PDF"), this);
     open_exports_action_ = new QAction(QStringLiteral("Avaa vientikansio"), this);
-    canvas_host_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    canvas_host_->addActions({copy_picture_action_, save_vectors_action_, open_exports_action_});
+    add_context_menu(canvas_host_,
+                     {copy_picture_action_, save_vectors_action_, open_exports_action_});
+}
+
+void StudioWindow::add_context_menu(QWidget* widget, const QList<QAction*>& actions)
+{
+    for (QAction* action : actions) action->setShortcutVisibleInContextMenu(true);
+    widget->setContextMenuPolicy(Qt::ActionsContextMenu);
+    widget->addActions(actions);
+    // The window holds the actions too, so that their shortcuts work wherever the focus is.
+    addActions(actions);
+    widget->installEventFilter(menu_on_shift_f10_);
 }
 
 void StudioWindow::add_shortcuts()
@@ -230,49 +300,51 @@ QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
     scroll->setFocusPolicy(Qt::NoFocus);  // the controls in it take the focus
     column_in(frame)->addWidget(scroll);
 
-    auto* sidebar = styled<QFrame>("Sidebar.TFrame");
+    auto* sidebar = styled<SidebarColumn>("Sidebar.TFrame");
     sidebar->setMinimumWidth(width);
     QVBoxLayout* column = column_in(sidebar, SIDEBAR_PADDING);
 
     column->addWidget(styled<QLabel>("SidebarTitle.TLabel", QString::fromUtf8(APP_NAME), sidebar),
                       0, Qt::AlignLeft);
-    add_spaced(column,
-               sidebar_text(QStringLiteral("Vanha turtle-projekti uudella studiologikalla: "
-                                           "vakaampi piirto, satunnaisempi random walk ja "
-                                           "automaattinen export."),
-                            sidebar),
-               6, 20, Qt::AlignLeft);
+    description_ = sidebar_text(QStringLiteral("Vanha turtle-projekti uudella studiologikalla: "
+                                               "vakaampi piirto, satunnaisempi random walk ja "
+                                               "automaattinen export."),
+                                sidebar);
+    gaps_.add_spaced(column, description_, 6, 20, Qt::AlignLeft);
 
     choose_button_ = styled<QPushButton>("Art.TButton", QStringLiteral("Valitse kuva"), sidebar);
     column->addWidget(choose_button_);
 
     image_label_ = sidebar_text<WrappingLabel>(QString(), sidebar);
     bind_label(image_label_, settings.image_var);
-    add_spaced(column, image_label_, 10, 16, Qt::AlignLeft);
+    gaps_.add_spaced(column, image_label_, 10, 16, Qt::AlignLeft);
 
-    add_spaced(column, build_preview_shell(), 0, 18);
+    QWidget* preview_shell = build_preview_shell();
+    sidebar->set_squeezable(preview_shell);
+    gaps_.add_spaced(column, preview_shell, 0, 18);
 
     column->addWidget(styled<QLabel>("SidebarText.TLabel", QStringLiteral("Taidetyyli"), sidebar),
                       0, Qt::AlignLeft);
-    style_choice_ = styled<QComboBox>("Studio.TCombobox", sidebar);
+    style_choice_ = styled<ChoiceBox>("Studio.TCombobox", sidebar);
     for (const ArtStyle& style : art_styles()) {
         style_choice_->addItem(to_qstring(style.name));
     }
     bind_choice(style_choice_, settings.art_var);
-    add_spaced(column, style_choice_, 6, 18);
+    gaps_.add_spaced(column, style_choice_, 6, 18);
 
     parameter_row_ = styled<QFrame>("Sidebar.TFrame", sidebar);
     column_in(parameter_row_);
-    add_spaced(column, parameter_row_, 0, 18);
+    gaps_.add_spaced(column, parameter_row_, 0, 18);
 
     autosave_check_ = styled<QCheckBox>(
         "Studio.TCheckbutton", QStringLiteral("Tallenna valmis art automaattisesti"), sidebar);
     bind_check(autosave_check_, settings.autosave_var);
-    add_spaced(column, autosave_check_, 0, 18, Qt::AlignLeft);
+    gaps_.add_spaced(column, autosave_check_, 0, 18, Qt::AlignLeft);
 
     column->addWidget(build_button_row());
-    add_spaced(column, build_status_card(settings), 20, 0);
+    gaps_.add_spaced(column, build_status_card(settings), 20, 0);
     column->addStretch(1);
+    sidebar_column_ = column;
     scroll->setWidget(sidebar);
     return frame;
 }
@@ -280,31 +352,47 @@ QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
 QWidget* StudioWindow::build_preview_shell()
 {
     auto* preview_shell = named<QFrame>("preview_shell", this);
-    QVBoxLayout* column = column_in(preview_shell, PREVIEW_PADDING);
+    QVBoxLayout* column = column_in(preview_shell, PREVIEW_PADDING - PREVIEW_LABEL_FRAME);
     preview_label_ =
-        named<QLabel>("preview_label", QStringLiteral("Kuvan esikatselu"), preview_shell);
-    preview_label_->setAlignment(Qt::AlignCenter);
-    // Room for 32 characters by 12 lines of its own text until a preview shows.
-    const QFontMetrics metrics(QFont(studio_font_family(), 11, QFont::Bold));
-    preview_label_->setMinimumHeight(metrics.lineSpacing() * 12);
-    preview_label_->setMinimumWidth(std::min(metrics.horizontalAdvance(QLatin1Char('0')) * 32,
-                                             SIDEBAR_CONTENT_WIDTH - 2 * PREVIEW_PADDING));
+        named<PreviewLabel>("preview_label", QStringLiteral("Kuvan esikatselu"), preview_shell);
+    preview_label_->setMinimumWidth(SIDEBAR_CONTENT_WIDTH - 2 * PREVIEW_PADDING);
+    preview_label_->setFocusPolicy(Qt::StrongFocus);
+    preview_label_->setAccessibleName(QStringLiteral("Kuvan esikatselu"));
     column->addWidget(preview_label_, 1);
     return preview_shell;
 }
 
+// "Luo Art" across the sidebar with "Tallenna Uudelleen" and "Sulje" below
+// it, one under the other or, in a short window, side by side.
 QWidget* StudioWindow::build_button_row()
 {
     auto* button_row = styled<QFrame>("Sidebar.TFrame", this);
-    QVBoxLayout* column = column_in(button_row);
+    button_grid_ = new QGridLayout(button_row);
+    button_grid_->setContentsMargins(0, 0, 0, 0);
+    button_grid_->setSpacing(BUTTON_SPACING);
     create_button_ = styled<QPushButton>("Art.TButton", QStringLiteral("Luo Art"), button_row);
     save_button_ =
         styled<QPushButton>("Secondary.TButton", QStringLiteral("Tallenna Uudelleen"), button_row);
     close_button_ = styled<QPushButton>("Secondary.TButton", QStringLiteral("Sulje"), button_row);
-    column->addWidget(create_button_);
-    add_spaced(column, save_button_, 10, 0);
-    add_spaced(column, close_button_, 10, 0);
+    button_grid_->addWidget(create_button_, 0, 0, 1, 2);
+    place_secondary_buttons(false);
     return button_row;
+}
+
+void StudioWindow::place_secondary_buttons(bool side_by_side)
+{
+    button_grid_->removeWidget(save_button_);
+    button_grid_->removeWidget(close_button_);
+    if (side_by_side) {
+        button_grid_->addWidget(save_button_, 1, 0);
+        button_grid_->addWidget(close_button_, 1, 1);
+    } else {
+        button_grid_->addWidget(save_button_, 1, 0, 1, 2);
+        button_grid_->addWidget(close_button_, 2, 0, 1, 2);
+    }
+    // Side by side, "Tallenna Uudelleen" takes the room its longer text needs.
+    button_grid_->setColumnStretch(0, 2);
+    button_grid_->setColumnStretch(1, 1);
 }
 
 QWidget* StudioWindow::build_status_card(StudioSettings& settings)
@@ -331,17 +419,20 @@ QWidget* StudioWindow::build_canvas_card()
     header_column->setContentsMargins(OUTER_SPACING, OUTER_SPACING, OUTER_SPACING, 0);
     header_column->addWidget(
         named<QLabel>("canvas_title", QStringLiteral("Creative Canvas"), header), 0, Qt::AlignLeft);
-    add_spaced(header_column,
-               named<QLabel>("canvas_subtitle",
-                             QStringLiteral("Sama canvas palvelee kaikkia art-malleja, joten "
-                                            "tyylin vaihto ei enää kaada sovellusta."),
-                             header),
-               4, 0, Qt::AlignLeft);
+    header_column->addSpacing(4);
+    header_column->addWidget(named<QLabel>("canvas_subtitle",
+                                           QStringLiteral("Sama canvas palvelee kaikkia "
+                                                          "art-malleja, joten tyylin vaihto ei "
+                                                          "enää kaada sovellusta."),
+                                           header),
+                             0, Qt::AlignLeft);
     column->addWidget(header);
 
     canvas_host_ = named<QFrame>("canvas_host", canvas_card);
-    // Each drawing surface keeps 24 pixels from the host's edges.
-    column_in(canvas_host_, OUTER_SPACING);
+    canvas_host_->setFocusPolicy(Qt::StrongFocus);
+    canvas_host_->setAccessibleName(QStringLiteral("Creative Canvas"));
+    // Each drawing surface keeps 24 pixels from the host's edges, its focus ring included.
+    column_in(canvas_host_, OUTER_SPACING - FOCUS_RING_WIDTH);
     auto* host_spacing = new QVBoxLayout;
     host_spacing->setContentsMargins(OUTER_SPACING, OUTER_SPACING, OUTER_SPACING, OUTER_SPACING);
     host_spacing->addWidget(canvas_host_);

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
+
+#include "sidebar_gaps.h"
 
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QFrame;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QRect;
+class QVBoxLayout;
 
 namespace quillory {
 
@@ -25,8 +29,10 @@ public:
     explicit StudioWindow(StudioSettings& settings);
 
     // Sizes the window for a screen whose free area is `available`: the usual
-    // size and minimum where they fit, else the whole area (less a title bar),
-    // the sidebar scrolling.
+    // size and minimum where they fit, else the whole area (less a title bar).
+    // A window shorter than the usual minimum tightens its sidebar (no
+    // description, half gaps, the last two buttons side by side) so that a
+    // laptop's screen shows every control; only a smaller one scrolls it.
     void fit_to(const QRect& available);
 
     // Puts the style's parameter control, rebuilt with each style, in its
@@ -60,14 +66,20 @@ Q_SIGNALS:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* build_sidebar(StudioSettings& settings);
     QWidget* build_preview_shell();
     QWidget* build_button_row();
+    void place_secondary_buttons(bool side_by_side);
+    void set_compact(bool compact);
     QWidget* build_status_card(StudioSettings& settings);
     QWidget* build_canvas_card();
     void add_context_menus();
+    // Gives `widget` a context menu of `actions`, opened by a right click,
+    // the Menu key or Shift+F10.
+    void add_context_menu(QWidget* widget, const QList<QAction*>& actions);
     void add_shortcuts();
 
     QPushButton* choose_button_ = nullptr;
@@ -85,6 +97,13 @@ private:
     QAction* copy_picture_action_ = nullptr;
     QAction* save_vectors_action_ = nullptr;
     QAction* open_exports_action_ = nullptr;
+
+    QObject* menu_on_shift_f10_ = nullptr;
+    QLabel* description_ = nullptr;
+    QVBoxLayout* sidebar_column_ = nullptr;
+    QGridLayout* button_grid_ = nullptr;
+    SidebarGaps gaps_;
+    bool compact_ = false;
 };
 
 }  // namespace quillory

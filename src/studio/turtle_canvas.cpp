@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <QRegion>
 
-#include <cmath>
-
 namespace quillory {
 namespace {
 
@@ -35,16 +33,29 @@ QSize TurtleCanvas::sizeHint() const
 
 QRect TurtleCanvas::frame_area() const
 {
-    // Whole-pixel placement keeps the frame a sharp one-to-one copy of the raster.
-    const QPoint top_left(static_cast<int>(std::floor((width() - screen_->width()) / 2.0)),
-                          static_cast<int>(std::floor((height() - screen_->height()) / 2.0)));
-    return {top_left, QSize(screen_->width(), screen_->height())};
+    const QSize frame(screen_->width(), screen_->height());
+    const QSize shown = frame.boundedTo(size()) == frame
+                            ? frame
+                            : frame.scaled(size(), Qt::KeepAspectRatio).expandedTo({1, 1});
+    // Whole-pixel placement keeps an unscaled frame a sharp one-to-one copy of the raster.
+    return {QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown};
+}
+
+QRect TurtleCanvas::shown_area(const QRect& surface_rect) const
+{
+    const QRect frame = frame_area();
+    const double scale = static_cast<double>(frame.width()) / screen_->width();
+    const QRectF shown(QPointF(frame.topLeft()) + QPointF(surface_rect.topLeft()) * scale,
+                       QSizeF(surface_rect.size()) * scale);
+    // A scaled pixel's filter reaches into its neighbours.
+    const int reach = scale < 1.0 ? 1 : 0;
+    return shown.toAlignedRect().adjusted(-reach, -reach, reach, reach);
 }
 
 void TurtleCanvas::present(const QRect& changed)
 {
     if (changed.isEmpty()) return;
-    const QRect area = changed.translated(frame_area().topLeft());
+    const QRect area = shown_area(changed);
     if (since_last_repaint_.isValid() && since_last_repaint_.elapsed() < FRAME_INTERVAL_MS) {
         update(area);
         return;
@@ -63,6 +74,7 @@ void TurtleCanvas::paintEvent(QPaintEvent* event)
     for (const QRect& margin : margins) {
         painter.fillRect(margin, QColor(background.red, background.green, background.blue));
     }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(frame, screen_->raster());
 }
 

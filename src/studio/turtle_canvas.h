@@ -10,9 +10,10 @@
 
 namespace quillory {
 
-// The view of one drawing surface: owns its TurtleScreen and shows the
-// screen's frame pixel for pixel, centred in whatever size the layout gives
-// it, the background colour filling the rest (a smaller view shows the middle).
+// The view of one drawing surface: owns its TurtleScreen and shows the whole
+// frame centred in whatever size the layout gives it, the background colour
+// filling the rest: pixel for pixel where the view is large enough, else
+// scaled down smoothly to fit, its proportions kept; never cut.
 // Destroying the canvas frees the screen, its display list and raster.
 class TurtleCanvas : public QWidget {
     Q_OBJECT
@@ -39,8 +40,9 @@ private:
     // previous repaint was less than a display frame ago; then it is merged
     // into the next repaint, or shown when the event loop runs again.
     void present(const QRect& changed);
-    // Where the frame lies in the widget.
+    // Where the frame lies in the widget, and a surface rectangle's place in it.
     [[nodiscard]] QRect frame_area() const;
+    [[nodiscard]] QRect shown_area(const QRect& surface_rect) const;
 
     std::unique_ptr<TurtleScreen> screen_;
     QElapsedTimer since_last_repaint_;

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace quillory {
 
@@ -18,6 +19,23 @@ QString QtUserDialogs::choose_image_path()
 void QtUserDialogs::show_error(const QString& message)
 {
     QMessageBox::critical(parent_, QStringLiteral("Virhe"), message);
+}
+
+UnsavedPictureChoice QtUserDialogs::ask_about_unsaved_picture()
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quillory"),
+                    QStringLiteral("Kuvaa ei ole tallennettu."), QMessageBox::NoButton, parent_);
+    box.setInformativeText(QStringLiteral("Tallennetaanko kuva ennen sulkemista?"));
+    QPushButton* save = box.addButton(QStringLiteral("Tallenna ja sulje"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(QStringLiteral("Sulje tallentamatta"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Peruuta"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return UnsavedPictureChoice::SaveAndClose;
+    if (box.clickedButton() == discard) return UnsavedPictureChoice::CloseWithoutSaving;
+    return UnsavedPictureChoice::Cancel;
 }
 
 }  // namespace quillory

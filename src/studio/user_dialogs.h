@@ -6,6 +6,9 @@ class QWidget;
 
 namespace quillory {
 
+// What the user wants done with a picture never saved when closing.
+enum class UnsavedPictureChoice { SaveAndClose, CloseWithoutSaving, Cancel };
+
 // The dialogs the studio asks the user through, behind one seam so that tests
 // can script a user's choices and read what would be shown.
 class UserDialogs {
@@ -17,6 +20,9 @@ public:
 
     // Shows `message` in a modal error box titled "Virhe".
     virtual void show_error(const QString& message) = 0;
+
+    // Asks, before closing, what to do with a picture never saved.
+    virtual UnsavedPictureChoice ask_about_unsaved_picture() = 0;
 };
 
 // The real dialogs: Qt's open-file dialog and critical message box.
@@ -26,6 +32,7 @@ public:
 
     QString choose_image_path() override;
     void show_error(const QString& message) override;
+    UnsavedPictureChoice ask_about_unsaved_picture() override;
 
 private:
     QWidget* parent_;

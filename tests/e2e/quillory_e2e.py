@@ -3,7 +3,9 @@
 session and drives it from outside, as a person would, through the
 accessibility bus (and the keyboard and mouse where Qt offers no action).
 
-usage: quillory_e2e.py QUILLORY_BINARY PHOTO
+usage: quillory_e2e.py QUILLORY_BINARY PHOTO [--laptop]
+(--laptop: only the scenario on a 1366 × 768 screen, which the plain run
+starts in a process of its own after its own scenario.)
 Prints one line per step and ends with "N passed, N failed"."""
 
 import glob
@@ -146,6 +148,16 @@ class Driver:
                 return window
         return None
 
+    def question_box(self):
+        """The question asked before closing a picture never saved."""
+        for window in self.windows():
+            try:
+                if window is not None and "Kuvaa ei ole tallennettu." in self.labels(window):
+                    return window
+            except Exception:  # a window that went away while we looked
+                continue
+        return None
+
     def focused_text_field(self, root):
         for node in self.nodes(root):
             try:
@@ -185,30 +197,46 @@ def exported(home):
     return sorted(os.path.basename(p) for p in glob.glob(os.path.join(home, "QuilloryExports", "*")))
 
 
-def check_files(home, base, canvas_size):
+PICTURE_SIZE = (980, 700)
+
+
+def check_files(home, base):
     from PIL import Image
     folder = os.path.join(home, "QuilloryExports")
     for ending in ("png", "jpg"):
         with Image.open(os.path.join(folder, f"{base}.{ending}")) as image:
             image.load()
-            if image.size != canvas_size:
-                raise Failure(f"{base}.{ending} is {image.size}, the canvas {canvas_size}")
+            if image.size != PICTURE_SIZE:
+                raise Failure(f"{base}.{ending} is {image.size}, not the whole {PICTURE_SIZE}")
     rendered = subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage",
                                os.path.join(folder, f"{base}.ps")], capture_output=True)
     if rendered.returncode != 0:
         raise Failure(f"Ghostscript cannot render {base}.ps")
 
 
-def screenshot_matches(session, png_path, rectangle):
-    """The saved PNG against an independent screenshot of the canvas's area."""
+def shown_frame(canvas_rectangle):
+    """Where the canvas shows the picture: whole, centred, scaled down to fit."""
+    x, y, width, height = canvas_rectangle
+    if width >= PICTURE_SIZE[0] and height >= PICTURE_SIZE[1]:
+        shown = PICTURE_SIZE
+    elif width * PICTURE_SIZE[1] <= height * PICTURE_SIZE[0]:  # as wide as the canvas
+        shown = (width, width * PICTURE_SIZE[1] // PICTURE_SIZE[0])
+    else:
+        shown = (height * PICTURE_SIZE[0] // PICTURE_SIZE[1], height)
+    return x + (width - shown[0]) // 2, y + (height - shown[1]) // 2, shown[0], shown[1]
+
+
+def screenshot_matches(session, png_path, canvas_rectangle):
+    """The saved PNG against an independent screenshot of the picture on the canvas."""
     from PIL import Image, ImageChops, ImageStat
     shot = os.path.join(session.folder, "screen.png")
     subprocess.run(["import", "-window", "root", shot], env=session.env, check=True)
-    x, y, width, height = rectangle
+    x, y, width, height = shown_frame(canvas_rectangle)
     with Image.open(shot) as screen, Image.open(png_path) as saved:
         area = screen.convert("RGB").crop((x, y, x + width, y + height))
-        difference = ImageStat.Stat(ImageChops.difference(area, saved.convert("RGB"))).mean
-    if max(difference) > 2.0:
+        expected = saved.convert("RGB").resize((width, height), Image.BILINEAR)
+        difference = ImageStat.Stat(ImageChops.difference(area, expected)).mean
+    if max(difference) > 3.0:
         raise Failure(f"the saved PNG differs from the screen by {difference}")
 
 
@@ -259,8 +287,7 @@ def scenario(driver, session, photo, steps):
             base = match.group(1)
             if set(exported(home)) - before != {f"{base}.{e}" for e in ("png", "jpg", "ps")}:
                 raise Failure(f"{name} did not save exactly its three files")
-            canvas = driver.canvas()
-            check_files(home, base, driver.extents(canvas)[2:])
+            check_files(home, base)
 
     def clicks_during_a_walk_are_dropped():
         driver.choose_in_combo(driver.find("combo box", None).name, 1)
@@ -293,10 +320,9 @@ def scenario(driver, session, photo, steps):
         driver.press("Tallenna Uudelleen")
         match = driver.wait_for_status(r"Tallennettu: (\S+)\.png, \1\.jpg ja \1\.ps")
         base = match.group(1)
-        canvas = driver.canvas()
-        check_files(home, base, driver.extents(canvas)[2:])
+        check_files(home, base)
         screenshot_matches(session, os.path.join(home, "QuilloryExports", f"{base}.png"),
-                           driver.extents(canvas))
+                           driver.extents(driver.canvas()))
 
     def not_an_image():
         fake = os.path.join(session.folder, "muistiinpanot.jpg")
@@ -327,24 +353,100 @@ def scenario(driver, session, photo, steps):
     step("Sulje ends the program with status 0", close)
 
 
-def main():
-    binary, photo = sys.argv[1], os.path.abspath(sys.argv[2])
-    session = Session()
-    steps, failed = [], 0
+def laptop_scenario(driver, session, photo, steps):
+    """On a 1366 × 768 screen: the controls in view, no key that closes the
+    window by accident, and a picture never saved is not closed away unasked."""
+
+    def step(name, action):
+        action()
+        steps.append(name)
+        print(f"ok - {name}", flush=True)
+
+    screen = (1366, 768)
+
+    def status_node():
+        return wait_until(lambda: next((n for n in driver.nodes() if n.getRoleName() == "label"
+                                        and n.description == "Tila"), None), 10, "the status line")
+
+    def controls_in_view():
+        driver.choose_file(photo)
+        driver.wait_for_status(r"Kuva ladattu\. Paletissa \d+ uniikkia väriä\.")
+        nodes = [driver.wait_for("push button", name)
+                 for name in ("Valitse kuva", "Luo Art", "Tallenna Uudelleen", "Sulje")]
+        for node in nodes + [status_node()]:
+            x, y, width, height = driver.extents(node)
+            if x < 0 or y < 0 or x + width > screen[0] or y + height > screen[1]:
+                raise Failure(f"{node.name!r} lies at {(x, y, width, height)}, off the screen")
+
+    def enter_after_f5_keeps_the_window():
+        driver.find("check box", "Tallenna valmis art automaattisesti").queryAction().doAction(0)
+        driver.press_keys("F5")
+        driver.wait_for_status(r"Dot Art valmis\.", 30)
+        driver.xdotool("key", "Return", "space")
+        time.sleep(1.0)
+        if driver.process.poll() is not None:
+            raise Failure("Enter after F5 closed the program")
+
+    def unsaved_picture_asks_before_closing():
+        driver.press_keys("ctrl+q")
+        box = wait_until(driver.question_box, 10, "the question about the unsaved picture")
+        driver.wait_for("push button", "Peruuta", root=box).queryAction().doAction(0)
+        wait_until(lambda: driver.question_box() is None, 5, "the question to close")
+        time.sleep(0.5)
+        if driver.process.poll() is not None:
+            raise Failure("Peruuta closed the program")
+        driver.press_keys("ctrl+q")
+        box = wait_until(driver.question_box, 10, "the question, asked again")
+        driver.wait_for("push button", "Sulje tallentamatta", root=box).queryAction().doAction(0)
+        code = driver.process.wait(timeout=10)
+        if code != 0:
+            raise Failure(f"the program ended with status {code}")
+        if exported(session.home):
+            raise Failure("closing without saving saved files")
+
+    step("on 1366 x 768 the buttons and the status line are on screen", controls_in_view)
+    step("F5 and then Enter and Space leave the program open", enter_after_f5_keeps_the_window)
+    step("Ctrl+Q after a drawing never saved asks first", unsaved_picture_asks_before_closing)
+
+
+def run(binary, photo, scenario_of, screen):
+    """Runs one scenario in a desktop session of its own; returns the steps
+    that passed and whether one failed."""
+    session = Session(*screen)
+    steps, failed = [], False
     try:
         os.environ.update(session.driver_environment())
         app = session.start_app(binary)
         try:
-            scenario(Driver(session, app), session, photo, steps)
+            scenario_of(Driver(session, app), session, photo, steps)
         except Exception as failure:  # a Failure, or the bus or a tool giving up
-            failed = 1
+            failed = True
             print(f"not ok - {failure!r}" if not isinstance(failure, Failure)
                   else f"not ok - {failure}", flush=True)
             print("the program printed:\n" + session.app_output(), flush=True)
     finally:
         session.stop()
-    print(f"{len(steps)} passed, {failed} failed")
-    return 0 if failed == 0 else 1
+    return steps, failed
+
+
+def main():
+    binary, photo = sys.argv[1], os.path.abspath(sys.argv[2])
+    if sys.argv[3:] == ["--laptop"]:
+        steps, failed = run(binary, photo, laptop_scenario, (1366, 768))
+        print(f"{len(steps)} passed, {int(failed)} failed")
+        return int(failed)
+    steps, failed = run(binary, photo, scenario, (1600, 1000))
+    # The accessibility library keeps its first bus for the whole process, so
+    # the laptop's session is driven by a process of its own.
+    laptop = subprocess.run([sys.executable, __file__, binary, photo, "--laptop"],
+                            capture_output=True, text=True)
+    print(laptop.stdout, end="", flush=True)
+    counts = re.search(r"(\d+) passed, (\d+) failed\s*$", laptop.stdout)
+    laptop_passed, laptop_failed = (int(counts[1]), int(counts[2])) if counts else (0, 1)
+    if not counts:
+        print(f"not ok - the laptop scenario stopped:\n{laptop.stderr}", flush=True)
+    print(f"{len(steps) + laptop_passed} passed, {int(failed) + laptop_failed} failed")
+    return 0 if not failed and not laptop_failed else 1
 
 
 if __name__ == "__main__":

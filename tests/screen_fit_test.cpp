@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "canvas_export.h"
+#include "studio_fixture.h"
+#include "studio_window.h"
+#include "turtle.h"
+
+namespace quillory {
+namespace {
+
+using testing::some_photo;
+
+constexpr Rgb MARKER{200, 0, 0};
+
+// Lets the layouts settle: a change of size hints travels up one level of
+// widgets per pass of the event loop.
+void settle()
+{
+    for (int pass = 0; pass < 5; ++pass) QApplication::processEvents();
+}
+
+// Whether `image` shows the marker colour within a few pixels of `point`.
+bool marked_near(const QImage& image, QPoint point)
+{
+    for (int y = point.y() - 3; y <= point.y() + 3; ++y) {
+        for (int x = point.x() - 3; x <= point.x() + 3; ++x) {
+            if (!image.rect().contains(x, y)) continue;
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.red() > 150 && colour.green() < 80 && colour.blue() < 80) return true;
+        }
+    }
+    return false;
+}
+
+struct WindowCase {
+    std::string name;
+    QSize window;
+};
+
+class WholePicture : public testing::StudioFixture,
+                     public ::testing::WithParamInterface<WindowCase> {};
+
+// A dot in each corner of the frame: a view that cuts the picture loses one.
+TEST_P(WholePicture, ShowsAndSavesEveryCornerAt980By700)
+{
+    StudioWindow& window = studio->window();
+    window.setMinimumSize(0, 0);
+    window.resize(GetParam().window);
+    window.show();
+    settle();
+    TurtleScreen& screen = studio->turtle_screen();
+    Turtle turtle(screen);
+    for (const auto& [x, y] : {std::pair{-484, 344}, {484, 344}, {-484, -344}, {484, -344}}) {
+        turtle.go_to(x, y);
+        turtle.dot(12, MARKER);
+    }
+    screen.update();
+
+    TurtleCanvas& canvas = *studio->state().turtle_canvas;
+    const QImage shown = canvas.grab().toImage();
+    const QSize frame =
+        QSize(980, 700).scaled(canvas.size().boundedTo({980, 700}), Qt::KeepAspectRatio);
+    QRect area(QPoint(), frame);
+    area.moveCenter(canvas.rect().center());
+    for (const QPoint corner :
+         {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()}) {
+        const QPoint inward = area.center() - corner;
+        const QPoint dot =
+            corner + QPoint(inward.x() > 0 ? 6 : -6, inward.y() > 0 ? 6 : -6) * frame.width() / 980;
+        EXPECT_TRUE(marked_near(shown, dot)) << "corner " << corner.x() << "," << corner.y();
+    }
+
+    ASSERT_TRUE(studio->canvas_export().save_current_art());
+    const QStringList files = home.exported_files();
+    const QImage png(QDir(home.exports()).filePath(files.filter(".png").front()));
+    EXPECT_EQ(png.size(), QSize(980, 700));
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), screen.raster());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WholePicture,
+                         ::testing::Values(WindowCase{"laptop 1366x728", {1366, 728}},
+                                           WindowCase{"usual 1500x920", {1500, 920}},
+                                           WindowCase{"full HD 1920x1040", {1920, 1040}}),
+                         testing::CaseName());
+
+// A photo of the given proportions, written once into the temporary home.
+QString photo_of(const QString& folder, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            image.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), 120));
+        }
+    }
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("photo-%1x%2.png").arg(size.width()).arg(size.height()));
+    image.save(path);
+    return path;
+}
+
+struct SidebarCase {
+    std::string name;
+    QRect available;  // the screen less its panels
+    QSize photo;
+};
+
+class SidebarFit : public testing::StudioFixture,
+                   public ::testing::WithParamInterface<SidebarCase> {
+protected:
+    // Whether `widget` lies wholly inside the sidebar's visible part.
+    bool in_view(QWidget* widget)
+    {
+        auto* scroll = studio->window().findChild<QScrollArea*>("sidebar_scroll");
+        const QRect place(widget->mapTo(scroll->viewport(), QPoint()), widget->size());
+        return scroll->viewport()->rect().contains(place);
+    }
+};
+
+TEST_P(SidebarFit, ButtonsAndStatusStayInViewWithoutScrolling)
+{
+    StudioWindow& window = studio->window();
+    window.fit_to(GetParam().available);
+    window.show();
+    choose(photo_of(home.path(), GetParam().photo));
+    settle();
+    ASSERT_TRUE(studio->state().has_image());
+    const std::pair<const char*, QWidget*> controls[] = {{"Luo Art", window.create_button()},
+                                                         {"Tallenna", window.save_button()},
+                                                         {"Sulje", window.close_button()},
+                                                         {"status", window.status_label()}};
+    for (const auto& [name, control] : controls) EXPECT_TRUE(in_view(control)) << name;
+    auto* scroll = window.findChild<QScrollArea*>("sidebar_scroll");
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LaptopScreens, SidebarFit,
+    ::testing::Values(SidebarCase{"1366x768 landscape", {0, 32, 1366, 736}, {600, 400}},
+                      SidebarCase{"1366x768 phone photo", {0, 32, 1366, 736}, {270, 480}},
+                      SidebarCase{"1366x768 one to ten", {0, 32, 1366, 736}, {60, 600}},
+                      SidebarCase{"1536x864 landscape", {0, 32, 1536, 832}, {600, 400}},
+                      SidebarCase{"1536x864 phone photo", {0, 32, 1536, 832}, {270, 480}},
+                      SidebarCase{"1920x1080 phone photo", {0, 32, 1920, 1048}, {270, 480}},
+                      SidebarCase{"1920x1080 one to ten", {0, 32, 1920, 1048}, {60, 600}}),
+    testing::CaseName());
+
+using UsualWindow = testing::StudioFixture;
+
+// Where the usual window has room, a 4:3 photo keeps its specified preview.
+TEST_F(UsualWindow, ShowsALandscapePreviewAtItsFullSize)
+{
+    StudioWindow& window = studio->window();
+    window.fit_to({0, 0, 1920, 1048});
+    window.show();
+    choose(photo_of(home.path(), {800, 600}));
+    settle();
+    QLabel* preview = window.preview_label();
+    EXPECT_EQ(preview->pixmap().deviceIndependentSize(), QSizeF(290, 217));
+    EXPECT_EQ(preview->contentsRect().size(), QSize(290, 217));
+    EXPECT_TRUE(window.findChildren<QLabel*>().front()->isVisible());
+}
+
+}  // namespace
+}  // namespace quillory
