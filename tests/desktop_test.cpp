@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,12 +12,17 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
+
+#include <functional>
 
 #include "canvas_export.h"
 #include "studio_fixture.h"
@@ -34,6 +40,12 @@ protected:
         studio->window().show();
         studio->window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&studio->window()));
+    }
+
+    // The colour a widget paints a few pixels inside its top-left corner.
+    static QColor painted_colour(QWidget* widget)
+    {
+        return widget->grab().toImage().pixelColor(3, 3);
     }
 
     // The controls Tab visits from "Valitse kuva" until it comes back.
@@ -70,6 +82,140 @@ TEST_F(Desktop, TabFollowsTheSidebarFromTopToBottomThenPreviewAndCanvasForEveryS
                              window.close_button(), window.preview_label(), window.canvas_host()}))
             << style;
     }
+}
+
+// A way of starting work from the keyboard or mouse, and where the focus is
+// before and, so, after it.
+struct FocusCase {
+    std::string name;
+    std::function<QWidget*(StudioWindow&)> focused;
+    std::function<void(StudioWindow&)> act;
+};
+
+class FocusAfterWork : public Desktop, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(FocusAfterWork, ReturnsWhereItWasNeverToSulje)
+{
+    show_active();
+    choose(some_photo());
+    StudioWindow& window = studio->window();
+    QWidget* focused = GetParam().focused(window);
+    focused->setFocus(Qt::TabFocusReason);
+    const QString status_before = status();
+    GetParam().act(window);
+    ASSERT_NE(status(), status_before) << "the work did not run";
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    EXPECT_NE(QApplication::focusWidget(), window.close_button());
+}
+
+QWidget* parameter_choice_of(StudioWindow& window)
+{
+    return window.parameter_row()->findChild<QComboBox*>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FocusAfterWork,
+    ::testing::Values(FocusCase{"Enter on Luo Art", &StudioWindow::create_button,
+                                [](StudioWindow& window) {
+                                    QTest::keyClick(window.create_button(), Qt::Key_Return);
+                                }},
+                      FocusCase{"click on Luo Art", &StudioWindow::create_button,
+                                [](StudioWindow& window) {
+                                    QTest::mouseClick(window.create_button(), Qt::LeftButton);
+                                }},
+                      FocusCase{"F5 from the style", &StudioWindow::style_choice,
+                                [](StudioWindow& window) { QTest::keyClick(&window, Qt::Key_F5); }},
+                      FocusCase{"F5 before any Tab",
+                                [](StudioWindow& window) -> QWidget* { return &window; },
+                                [](StudioWindow& window) { QTest::keyClick(&window, Qt::Key_F5); }},
+                      FocusCase{"Ctrl+S from the parameter", parameter_choice_of,
+                                [](StudioWindow& window) {
+                                    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+                                }}),
+    testing::CaseName());
+
+TEST_F(Desktop, WheelOverAnUnfocusedDropDownChangesNothing)
+{
+    show_active();
+    StudioWindow& window = studio->window();
+    window.create_button()->setFocus();
+    for (QWidget* choice : {static_cast<QWidget*>(window.style_choice()), parameter_choice()}) {
+        const QPoint middle = choice->rect().center();
+        QWheelEvent wheel(middle, choice->mapToGlobal(middle), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(choice, &wheel);
+    }
+    EXPECT_EQ(studio->settings().art_var.get(), "Dot Art");
+    EXPECT_EQ(studio->settings().dot_var.get(), "100");
+    EXPECT_EQ(window.style_choice()->currentText(), "Dot Art");
+}
+
+TEST_F(Desktop, EveryDropDownListShowsAllItsItems)
+{
+    show_active();
+    StudioWindow& window = studio->window();
+    for (const char* style : {"Dot Art", "Random Walk Art", "Circle Art"}) {
+        studio->settings().art_var.set(style);
+        for (auto* choice : {window.style_choice(), static_cast<QComboBox*>(parameter_choice())}) {
+            choice->showPopup();
+            QAbstractItemView* list = choice->view();
+            const QRect last = list->visualRect(list->model()->index(choice->count() - 1, 0));
+            EXPECT_TRUE(last.top() >= 0 && last.bottom() < list->viewport()->height())
+                << style << ": " << choice->itemText(choice->count() - 1).toStdString();
+            choice->hidePopup();
+        }
+    }
+}
+
+TEST_F(Desktop, DisabledControlsLookGreyed)
+{
+    StudioWindow& window = studio->window();
+    window.show();
+    window.create_button()->setEnabled(false);  // as while busy
+    window.save_button()->setEnabled(false);
+    EXPECT_EQ(painted_colour(window.create_button()), QColor("#79411f"));
+    EXPECT_EQ(painted_colour(window.save_button()), QColor("#6c7481"));
+}
+
+TEST_F(Desktop, ContextMenusOpenFromTheKeyboardAndTellTheirShortcuts)
+{
+    show_active();
+    StudioWindow& window = studio->window();
+    for (QWidget* widget : {static_cast<QWidget*>(window.preview_label()), window.canvas_host()}) {
+        widget->setFocus(Qt::TabFocusReason);
+        QStringList entries;
+        // The menu runs an event loop of its own: read it, then close it.
+        QTimer::singleShot(0, [&entries] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (const QAction* action : menu->actions()) {
+                    entries << action->text() + '\t' + action->shortcut().toString();
+                }
+                menu->close();
+            }
+        });
+        QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
+        const QStringList expected =
+            widget == window.canvas_host()
+                ? QStringList(
+                      {"Kopioi kuva\tCtrl+C", "Tallenna SVG ja PDF\t", "Avaa vientikansio\t"})
+                : QStringList({"Kopioi paletti\tCtrl+Shift+C"});
+        EXPECT_EQ(entries, expected);
+    }
+    EXPECT_TRUE(window.copy_picture_action()->isShortcutVisibleInContextMenu());
+}
+
+TEST_F(Desktop, CtrlCCopiesThePictureAndCtrlShiftCThePalette)
+{
+    show_active();
+    choose(some_photo());
+    studio->settings().autosave_var.set(false);
+    studio->create_art();
+    QTest::keyClick(&studio->window(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+              studio->canvas_export().current_picture());
+    QTest::keyClick(&studio->window(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().count('\n'),
+              static_cast<qsizetype>(studio->state().rgb_colors.size()));
 }
 
 TEST_F(Desktop, NoControlShowsFocusBeforeTheFirstTab)

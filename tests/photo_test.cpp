@@ -322,6 +322,10 @@ TEST_P(TestPhoto, GivesAPreviewAndARepeatablePaletteOfDistinctColours)
     const Photo photo = load_photo(file);
     const QSize preview = preview_size(photo.upright_size.width(), photo.upright_size.height());
     EXPECT_EQ(make_preview(photo).size(), preview);
+    // On a screen of twice the pixels, twice as many each way, for a sharp preview.
+    const QImage sharp = make_preview(photo, 2.0);
+    EXPECT_EQ(sharp.size(), preview * 2);
+    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(preview));
     EXPECT_GE(photo.pixels.width(), preview.width());  // never resampled from fewer pixels
     EXPECT_LE(photo.pixels.width(), 2 * 2 * preview.width());
     const Palette palette = extract_palette(photo);

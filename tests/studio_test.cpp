@@ -6,6 +6,7 @@
 #include <string>
 
 #include "art_styles.h"
+#include "canvas_export.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
 
@@ -161,6 +162,80 @@ TEST_F(StudioActions, QuitClosesTheWindow)
     ASSERT_TRUE(studio->window().isVisible());
     studio->quit_app();
     EXPECT_FALSE(studio->window().isVisible());
+    EXPECT_EQ(dialogs->close_questions, 0);
+}
+
+// An answer to the question asked when closing a picture never saved.
+struct CloseCase {
+    std::string name;
+    UnsavedPictureChoice answer;
+    bool closes;
+    int files_saved;
+};
+
+class ClosingUnsaved : public testing::StudioFixture,
+                       public ::testing::WithParamInterface<CloseCase> {
+protected:
+    void draw_without_saving()
+    {
+        studio->show();
+        choose(some_photo());
+        studio->settings().autosave_var.set(false);
+        studio->create_art();
+    }
+};
+
+TEST_P(ClosingUnsaved, DoesWhatTheAnswerSays)
+{
+    draw_without_saving();
+    dialogs->close_answers << GetParam().answer;
+    studio->quit_app();
+    EXPECT_EQ(dialogs->close_questions, 1);
+    EXPECT_EQ(studio->window().isVisible(), !GetParam().closes);
+    EXPECT_EQ(home.exported_files().size(), GetParam().files_saved);
+    EXPECT_TRUE(dialogs->errors_shown.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ClosingUnsaved,
+    ::testing::Values(CloseCase{"save and close", UnsavedPictureChoice::SaveAndClose, true, 3},
+                      CloseCase{"close without saving", UnsavedPictureChoice::CloseWithoutSaving,
+                                true, 0},
+                      CloseCase{"cancel", UnsavedPictureChoice::Cancel, false, 0}),
+    testing::CaseName());
+
+TEST_F(ClosingUnsaved, FailedSaveIsReportedAndKeepsTheWindowOpen)
+{
+    draw_without_saving();
+    testing::write_file(home.exports(), "not a folder");
+    dialogs->close_answers << UnsavedPictureChoice::SaveAndClose;
+    studio->quit_app();
+    EXPECT_TRUE(studio->window().isVisible());
+    ASSERT_EQ(dialogs->errors_shown.size(), 1);
+    EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Tallennus epäonnistui:\n"));
+}
+
+TEST_F(ClosingUnsaved, SavedPicturesCloseWithoutAsking)
+{
+    draw_without_saving();
+    ASSERT_TRUE(studio->canvas_export().save_current_art());  // "Tallenna Uudelleen"
+    studio->quit_app();
+    EXPECT_FALSE(studio->window().isVisible());
+
+    studio->settings().autosave_var.set(true);
+    studio->show();
+    studio->create_art();      // saved automatically
+    studio->window().close();  // the title bar's button
+    EXPECT_FALSE(studio->window().isVisible());
+    EXPECT_EQ(dialogs->close_questions, 0);
+}
+
+TEST_F(ClosingUnsaved, TheTitleBarsButtonAsksToo)
+{
+    draw_without_saving();
+    studio->window().close();
+    EXPECT_EQ(dialogs->close_questions, 1);
+    EXPECT_TRUE(studio->window().isVisible());  // no answer scripted: cancelled
 }
 
 }  // namespace

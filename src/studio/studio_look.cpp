@@ -66,6 +66,7 @@ QComboBox[studioStyle="Studio.TCombobox"] QAbstractItemView {
     background-color: white; color: TEXT_DARK;
     selection-background-color: ACCENT; selection-color: white;
 }
+QComboBox[studioStyle="Studio.TCombobox"] QAbstractItemView::item { padding: 5px 6px; }
 
 QCheckBox[studioStyle="Studio.TCheckbutton"] {
     background-color: PANEL_BG; color: TEXT_LIGHT; font: 10pt "FONT_FAMILY"; spacing: 8px;
