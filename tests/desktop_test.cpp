@@ -8,8 +8,11 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -19,12 +22,14 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 #include <QWheelEvent>
 
 #include <functional>
 
 #include "canvas_export.h"
+#include "photo_dialog.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
 
@@ -447,6 +452,64 @@ TEST_F(Drop, DroppedFileThatIsNoPhotoIsReportedAsAChoiceWouldBe)
     ASSERT_EQ(dialogs->errors_shown.size(), 1);
     EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Kuvan analysointi ei onnistunut:\n"));
     EXPECT_FALSE(studio->state().has_image());
+}
+
+// What the photo dialog showed, read while it was open.
+struct DialogSeen {
+    QString folder;
+    QSize size;
+    QString photo_date;
+};
+
+// Opens the real photo dialog, reads it once it lists `photo`, and cancels it.
+DialogSeen look_into_photo_dialog(QWidget* parent, const QString& photo)
+{
+    DialogSeen seen;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        const auto* list = dialog->findChild<QTreeView*>("treeView");
+        const QModelIndexList rows =
+            list->model()->match(list->model()->index(0, 0, list->rootIndex()), Qt::DisplayRole,
+                                 QFileInfo(photo).fileName());
+        if (rows.isEmpty() && waited.elapsed() < 5000) return;
+        seen.folder = dialog->directory().absolutePath();
+        seen.size = dialog->size();
+        if (!rows.isEmpty()) seen.photo_date = rows.front().siblingAtColumn(3).data().toString();
+        dialog->reject();
+    });
+    poll.start(20);
+    EXPECT_EQ(QtUserDialogs(parent).choose_image_path(), QString());
+    return seen;
+}
+
+TEST_F(Desktop, PhotoDialogOpensInPicturesSpeaksFinnishAndKeepsNoFile)
+{
+    const QString pictures = QDir(home.path()).filePath("Pictures");
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    const QString photo = QDir(pictures).filePath("kuva.png");
+    ASSERT_TRUE(QFile::copy(some_photo(), photo));
+
+    const DialogSeen seen = look_into_photo_dialog(&studio->window(), photo);
+    EXPECT_EQ(seen.folder, pictures);
+    EXPECT_EQ(seen.size, QSize(900, 560));
+    EXPECT_EQ(seen.photo_date,
+              QLocale(QLocale::Finnish, QLocale::Finland)
+                  .toString(QFileInfo(photo).lastModified(), QLocale::ShortFormat));
+
+    QStringList written;
+    QDirIterator entries(home.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) written << QDir(home.path()).relativeFilePath(entries.next());
+    EXPECT_EQ(written, QStringList({"Pictures", "Pictures/kuva.png"}));
+}
+
+TEST_F(Desktop, PhotoDialogOpensAtHomeWithoutAPicturesFolder)
+{
+    EXPECT_EQ(photo_folder(), QDir(home.path()).absolutePath());
 }
 
 TEST_F(Desktop, ToolkitDialogsSpeakFinnish)

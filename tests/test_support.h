@@ -8,12 +8,20 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "display_list.h"
 #include "user_dialogs.h"
+
+// Texts in test failures read as text, not as bytes. (Qt's own namespace is
+// the global one, where lookup finds this.)
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace quillory::testing {
 

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <QTranslator>
 
@@ -29,16 +30,21 @@ namespace {
 
 constexpr int WARM_UP_DELAY_MS = 200;
 
-// The toolkit's own texts (the file dialog's buttons, "OK") in Finnish, as
-// every text of the program is; they stay English when the translations are
-// not installed. Once per process.
-void install_toolkit_translations()
+// The toolkit speaks the program's language: its own texts (the file
+// dialog's buttons, "OK") and the names of file types in Finnish; they stay
+// English where the translations are not installed. Its settings file, where
+// the file dialog would keep a history, goes nowhere: the program writes no
+// file but its exports. Once per process.
+void set_up_toolkit()
 {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
+    static bool done = false;
+    if (done) return;
+    done = true;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    const QLocale finnish(QLocale::Finnish, QLocale::Finland);
+    QLocale::setDefault(finnish);
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(QLocale::Finnish), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (translator->load(finnish, QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator);
     }
@@ -55,7 +61,7 @@ Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
           std::make_unique<CanvasExport>(state_, settings_, busy_, *dialogs_, std::move(writer))),
       settings_panel_(std::make_unique<SettingsPanel>(window_->parameter_row(), settings_))
 {
-    install_toolkit_translations();
+    set_up_toolkit();
     update_parameter_controls();
     connect(&settings_.art_var, &ObservableText::written, this, &Studio::update_parameter_controls);
     create_turtle_surface();

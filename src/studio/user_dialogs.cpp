@@ -1,8 +1,9 @@
 #include "user_dialogs.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "photo_dialog.h"
 
 namespace quillory {
 
@@ -12,8 +13,7 @@ QtUserDialogs::QtUserDialogs(QWidget* parent) : parent_(parent)
 
 QString QtUserDialogs::choose_image_path()
 {
-    return QFileDialog::getOpenFileName(parent_, QString(), QString(),
-                                        QStringLiteral("Image files (*.jpg *.jpeg *.png)"));
+    return ask_for_photo_path(parent_);
 }
 
 void QtUserDialogs::show_error(const QString& message)

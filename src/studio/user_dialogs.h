@@ -25,7 +25,7 @@ public:
     virtual UnsavedPictureChoice ask_about_unsaved_picture() = 0;
 };
 
-// The real dialogs: Qt's open-file dialog and critical message box.
+// The real dialogs: the photo dialog and Qt's message boxes.
 class QtUserDialogs : public UserDialogs {
 public:
     explicit QtUserDialogs(QWidget* parent);
