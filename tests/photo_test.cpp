@@ -254,7 +254,7 @@ QByteArray some_png()
 struct BadFile {
     const char* name;
     std::function<void(const QString& path)> make;
-    const char* reason;  // a word the description must contain
+    const char* reason;  // a word the description must contain, or all of it
 };
 
 void PrintTo(const BadFile& file, std::ostream* out)
@@ -283,16 +283,16 @@ const BadFile BAD_FILES[] = {
          const QByteArray jpeg = some_jpeg();
          write_file(path, jpeg.left(jpeg.size() / 2));
      },
-     "vajaa"},
+     "Kuvaa ei voitu lukea: tiedosto on vajaa, sen kuvadata loppuu kesken."},
     {"cut.png",
      [](const QString& path) {
          const QByteArray png = some_png();
          write_file(path, png.left(png.size() / 2));
      },
-     "vajaa"},
+     "Kuvaa ei voitu lukea: tiedosto on vioittunut tai vajaa."},
     {"claims_more.jpg",
      [](const QString& path) { write_file(path, claiming_larger_size(some_jpeg(), 14142)); },
-     "vajaa"},
+     "Kuvaa ei voitu lukea: tiedosto on vajaa, sen kuvadata loppuu kesken."},
 };
 
 class UnusableFile : public PhotoFiles, public ::testing::WithParamInterface<BadFile> {};
@@ -304,8 +304,13 @@ TEST_P(UnusableFile, FailsWithADescription)
         (void)load_photo(path(GetParam().name).toStdString());
         FAIL() << "loaded " << GetParam().name;
     } catch (const PhotoError& error) {
-        EXPECT_NE(std::string(error.what()).find(GetParam().reason), std::string::npos)
-            << error.what();
+        // A whole sentence is the whole message: no decoder's words follow it.
+        const std::string reason = GetParam().reason;
+        if (reason.ends_with('.')) {
+            EXPECT_EQ(error.what(), reason);
+        } else {
+            EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+        }
     }
 }
 

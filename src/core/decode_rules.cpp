@@ -84,11 +84,11 @@ int reduction_for(QSize upright, int largest)
     return factor;
 }
 
-PhotoError unreadable_photo(const std::string& reason)
+PhotoError unreadable_photo(Unreadable why)
 {
-    if (reason.find("out of memory") != std::string::npos) return out_of_memory_for_photo();
-    return PhotoError("Kuvaa ei voitu lukea, tiedosto on vajaa tai vioittunut" +
-                      (reason.empty() ? std::string(".") : " (" + reason + ")."));
+    return PhotoError(why == Unreadable::ENDS_EARLY
+                          ? "Kuvaa ei voitu lukea: tiedosto on vajaa, sen kuvadata loppuu kesken."
+                          : "Kuvaa ei voitu lukea: tiedosto on vioittunut tai vajaa.");
 }
 
 PhotoError out_of_memory_for_photo()

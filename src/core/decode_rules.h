@@ -51,8 +51,12 @@ inline constexpr int LARGEST_JPEG_REDUCTION = 8;
 // to learn from: averaging pixels down hides the colours of fine detail.
 [[nodiscard]] int reduction_for(QSize upright, int largest);
 
-// "The file is short or damaged", with the decoder's `reason` when it gave one.
-[[nodiscard]] PhotoError unreadable_photo(const std::string& reason);
+// How a photo's data cannot be read, as far as its decoder can tell.
+enum class Unreadable { ENDS_EARLY, DAMAGED };
+
+// "The photo cannot be read" and why, in Finnish: the decoders' own words are
+// English and name their internals, so no user is shown them.
+[[nodiscard]] PhotoError unreadable_photo(Unreadable why);
 
 // Decoding ran out of memory: no fault of the file.
 [[nodiscard]] PhotoError out_of_memory_for_photo();

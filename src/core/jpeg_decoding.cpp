@@ -27,14 +27,11 @@ namespace {
 // all it holds is freed by jpeg_destroy_decompress.
 struct JpegFailure {
     int code;
-    std::string reason;
 };
 
 [[noreturn]] void throw_failure(j_common_ptr decoder)
 {
-    char text[JMSG_LENGTH_MAX];
-    (*decoder->err->format_message)(decoder, text);
-    throw JpegFailure{decoder->err->msg_code, text};
+    throw JpegFailure{decoder->err->msg_code};
 }
 
 // Data that ends before the image does is refused however little of it a
@@ -278,7 +275,8 @@ std::optional<Photo> decode_common_jpeg(std::span<const unsigned char> jpeg,
         return Photo{header.upright_size(), turned_upright(pixels, header.orientation)};
     } catch (const JpegFailure& failure) {
         if (failure.code == JERR_OUT_OF_MEMORY) throw out_of_memory_for_photo();
-        throw unreadable_photo(failure.reason);
+        const bool ends_early = failure.code == JWRN_JPEG_EOF || failure.code == JWRN_HIT_MARKER;
+        throw unreadable_photo(ends_early ? Unreadable::ENDS_EARLY : Unreadable::DAMAGED);
     } catch (const std::bad_alloc&) {
         throw out_of_memory_for_photo();
     }

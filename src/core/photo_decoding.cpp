@@ -24,10 +24,20 @@ std::string vips_reason(const vips::VError& error)
     return std::string(text);
 }
 
+bool data_ends_early(const vips::VError& error)
+{
+    const std::string_view text = error.what();
+    return text.find("premature end of data segment") != text.npos ||
+           text.find("Premature end of input file") != text.npos;
+}
+
 PhotoError unreadable(const vips::VError& error)
 {
     vips_error_clear();
-    return unreadable_photo(vips_reason(error));
+    if (vips_reason(error).find("out of memory") != std::string::npos) {
+        return out_of_memory_for_photo();
+    }
+    return unreadable_photo(data_ends_early(error) ? Unreadable::ENDS_EARLY : Unreadable::DAMAGED);
 }
 
 // Opens the file with the decoder of its format alone (reading the header;
@@ -78,13 +88,6 @@ vips::VImage decode_reduced(std::span<const unsigned char> file, const PhotoHead
         image = image.extract_band(0, vips::VImage::option()->set("n", has_alpha ? 4 : 3));
     }
     return header.orientation == 1 ? image : image.copy_memory().autorot();
-}
-
-bool data_ends_early(const vips::VError& error)
-{
-    const std::string_view text = error.what();
-    return text.find("premature end of data segment") != text.npos ||
-           text.find("Premature end of input file") != text.npos;
 }
 
 // The decoded pixels. Data that ends before the image does is refused
