@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program alone (optimised, into
 # build-app/: no tests or benchmarks to wait for) and starts Quillory.
+# Once configured, the build checks itself: Ninja reruns CMake when a CMake
+# file changed, so a second start with nothing changed takes about a second.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build-app -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DQUILLORY_BENCHMARKS=OFF >/dev/null
+if [[ ! -f build-app/build.ninja ]]; then
+  echo "Configuring the build in build-app/ (the first time only)..."
+  cmake -S . -B build-app -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DQUILLORY_BENCHMARKS=OFF >/dev/null
+fi
 cmake --build build-app --target quillory
 exec build-app/src/quillory "$@"

@@ -15,11 +15,12 @@ PACKAGES=(
   fonts-lato fonts-urw-base35
 )
 
+# One question to dpkg for all of them: installed ones are listed as such.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null |
+  awk '$NF == "installed" && $(NF-1) == "ok" { sub(/:.*/, "", $1); print $1 }') || true
 missing=()
 for package in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
+  grep -qxF "$package" <<<"$installed" || missing+=("$package")
 done
 
 if ((${#missing[@]})); then
