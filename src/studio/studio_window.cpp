@@ -407,8 +407,8 @@ QWidget* StudioWindow::build_status_card(StudioSettings& settings)
     // name.jpg"), so that the preview above does not jump with each status.
     status_label_->ensurePolished();
     const QMargins padding = status_label_->contentsMargins();
-    status_label_->setMinimumHeight(2 * status_label_->fontMetrics().lineSpacing() +
-                                    padding.top() + padding.bottom());
+    status_label_->setMinimumHeight(2 * status_label_->fontMetrics().lineSpacing() + padding.top() +
+                                    padding.bottom());
     status_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     bind_label(status_label_, settings.status_var);
     column->addWidget(status_label_);
