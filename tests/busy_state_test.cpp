@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 #include <ostream>
@@ -145,6 +148,31 @@ TEST_P(PressWhileBusy, DuringAnAnalysisIsDropped)
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOfPressing, PressWhileBusy, ::testing::ValuesIn(QUEUED_PRESSES),
                          testing::CaseName());
+
+using KeysWhileBusy = testing::StudioFixture;
+
+// Space and Enter typed during a drawing started from "Luo Art" by keyboard:
+// the focus must not have moved on to "Sulje" for them to press.
+TEST_F(KeysWhileBusy, NeverReachSuljeAndTheFocusComesBack)
+{
+    StudioWindow& window = studio->window();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    choose(some_photo());
+    window.create_button()->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QCoreApplication::postEvent(window.windowHandle(),
+                                        new QKeyEvent(type, key, Qt::NoModifier));
+        }
+    }
+    studio->create_art();
+    keep_running(250);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), window.create_button());
+    EXPECT_EQ(home.exported_files().size(), 3);  // one drawing: no key pressed "Luo Art" again
+}
 
 TEST(BusyState, NestsAndReenablesOnlyAtTheOutermostEnd)
 {
