@@ -206,8 +206,19 @@ void StudioWindow::set_compact(bool compact)
     description_->setVisible(!compact);
     gaps_.set_halved(compact);
     place_secondary_buttons(compact);
+    // Where the preview has to give up room, the status line keeps room for
+    // its usual two lines ("… valmis. Tallennettu automaattisesti: name.jpg"),
+    // so that the preview does not jump with each status.
+    status_label_->setMinimumHeight(compact ? two_line_status_height() : 0);
     button_grid_->parentWidget()->updateGeometry();
     sidebar_column_->invalidate();
+}
+
+int StudioWindow::two_line_status_height() const
+{
+    status_label_->ensurePolished();
+    const QMargins padding = status_label_->contentsMargins();
+    return 2 * status_label_->fontMetrics().lineSpacing() + padding.top() + padding.bottom();
 }
 
 void StudioWindow::order_tabs()
@@ -403,12 +414,6 @@ QWidget* StudioWindow::build_status_card(StudioSettings& settings)
     // Read out with the status, and how tools find the status line.
     status_label_->setAccessibleDescription(QStringLiteral("Tila"));
     status_label_->setWordWrap(true);
-    // Room for the usual two lines ("… valmis. Tallennettu automaattisesti:
-    // name.jpg"), so that the preview above does not jump with each status.
-    status_label_->ensurePolished();
-    const QMargins padding = status_label_->contentsMargins();
-    status_label_->setMinimumHeight(2 * status_label_->fontMetrics().lineSpacing() + padding.top() +
-                                    padding.bottom());
     status_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     bind_label(status_label_, settings.status_var);
     column->addWidget(status_label_);
