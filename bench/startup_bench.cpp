@@ -65,7 +65,7 @@ void first_photo(benchmark::State& state, const char* name)
         Studio studio(std::make_unique<NoDialogs>());
         show_and_settle(studio);
         const auto start = std::chrono::steady_clock::now();
-        studio.palette_source().open_image(path);
+        studio.palette_source().open_image(QFile::encodeName(path));
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
         benchmark::DoNotOptimize(studio.state().has_image());

@@ -154,6 +154,37 @@ TEST(AtomicFileWriter, ReplacesASymbolicLinkInsteadOfFollowingIt)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// Leftovers of saves killed midway go; everything else stays: a fresh
+// temporary (a save under way), the exports, and what only looks like one.
+TEST(AtomicFileWriter, RemovesOnlyStaleTemporariesOfItsOwn)
+{
+    QTemporaryDir folder;
+    const auto make = [&](const QString& name, qint64 seconds_old) {
+        const QString path = folder.filePath(name);
+        testing::write_file(path, "bytes");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds_old),
+                                     QFileDevice::FileModificationTime));
+    };
+    make(".dot_art-20261215-093000.png.3141592653.part", 120);  // stale
+    make(".dot_art-20261215-093000.jpg.2718281828.part", 5);    // a save under way
+    make("dot_art-20261215-093000.png", 120);
+    make(".dot_art-20261215-093000.png.notanumber.part", 120);
+    make("notes.part", 120);
+    ASSERT_TRUE(QFile::link(folder.filePath("dot_art-20261215-093000.png"),
+                            folder.filePath(".link.png.1.part")));
+
+    EXPECT_EQ(AtomicFileWriter::remove_stale_temporaries(folder.path()), 1);
+    EXPECT_EQ(QDir(folder.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name),
+              QStringList({".dot_art-20261215-093000.jpg.2718281828.part",
+                           ".dot_art-20261215-093000.png.notanumber.part", ".link.png.1.part",
+                           "dot_art-20261215-093000.png", "notes.part"}));
+    EXPECT_EQ(AtomicFileWriter::remove_stale_temporaries(folder.filePath("missing")), 0);
+}
+
 // HOME as a program may find it; all but a full path mean the account's home.
 class HomeVariable : public ::testing::TestWithParam<const char*> {
 protected:

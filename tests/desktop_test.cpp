@@ -28,6 +28,9 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "canvas_export.h"
 #include "photo_dialog.h"
 #include "studio_fixture.h"
@@ -246,7 +249,8 @@ TEST_F(Desktop, ShortcutsPressTheirButtons)
           std::pair{Qt::Key_Enter, Qt::ControlModifier}, std::pair{Qt::Key_F5, Qt::NoModifier}}) {
         const QPointer<TurtleCanvas> before = studio->state().turtle_canvas;
         QTest::keyClick(&window, key, modifiers);
-        EXPECT_TRUE(before.isNull()) << "a new drawing replaces the surface, key " << key;
+        EXPECT_NE(studio->state().turtle_canvas.data(), before.data())
+            << "a new drawing replaces the surface, key " << key;
         EXPECT_EQ(status(), "Dot Art valmis.");
     }
 
@@ -405,20 +409,29 @@ struct DropCase {
     bool accepted;
 };
 
+// Drags `urls` over `window` and drops them; whether the window took them.
+// What a drop starts runs afterwards, once the event loop runs.
+bool drag_and_drop(QWidget* window, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint middle = window->rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    return drop.isAccepted();
+}
+
 class Drop : public testing::StudioFixture, public ::testing::WithParamInterface<DropCase> {
 protected:
-    // Drags `urls` over the window and drops them; whether the window took them.
+    // Drops `urls` on the window and lets what the drop started run.
     bool drag_and_drop(const QList<QUrl>& urls)
     {
-        QMimeData data;
-        data.setUrls(urls);
-        const QPoint middle = studio->window().rect().center();
-        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&studio->window(), &enter);
-        if (!enter.isAccepted()) return false;
-        QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&studio->window(), &drop);
-        return drop.isAccepted();
+        const bool taken = quillory::drag_and_drop(&studio->window(), urls);
+        QCoreApplication::processEvents();
+        return taken;
     }
 };
 
@@ -510,6 +523,63 @@ TEST_F(Desktop, PhotoDialogOpensInPicturesSpeaksFinnishAndKeepsNoFile)
 TEST_F(Desktop, PhotoDialogOpensAtHomeWithoutAPicturesFolder)
 {
     EXPECT_EQ(photo_folder(), QDir(home.path()).absolutePath());
+}
+
+TEST_F(Drop, IsAnsweredBeforeThePhotoIsAnalysed)
+{
+    EXPECT_TRUE(quillory::drag_and_drop(&studio->window(), {QUrl::fromLocalFile(some_photo())}));
+    EXPECT_FALSE(studio->state().has_image());  // the source did not wait for the analysis
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(studio->state().has_image());
+}
+
+TEST_F(Drop, NameThatIsNotUtf8IsOpenedByItsBytes)
+{
+    const QByteArray path = QFile::encodeName(home.path()) + "/kes\xe4kuva.png";
+    QFile source(some_photo());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, bytes.constData(), bytes.size()), bytes.size());
+    ::close(file);
+
+    EXPECT_TRUE(drag_and_drop({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))}));
+    EXPECT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join('\n').toStdString();
+    EXPECT_TRUE(studio->state().has_image());
+    EXPECT_EQ(studio->settings().image_var.get(), QFileInfo(QFile::decodeName(path)).fileName());
+}
+
+// A studio whose save drops a photo on the window midway, as a user might
+// while the studio is busy.
+class DropWhileBusy : public testing::StudioFixture {
+protected:
+    DropWhileBusy()
+        : StudioFixture(AtomicFileWriter([this](int file, const char* bytes, std::size_t size) {
+              if (!tried_) {
+                  tried_ = true;
+                  taken_while_busy_ = quillory::drag_and_drop(&studio->window(),
+                                                              {QUrl::fromLocalFile(other_photo_)});
+              }
+              return ::write(file, bytes, size);
+          }))
+    {
+    }
+
+    QString other_photo_ = QDir(home.path()).filePath("toinen.png");
+    bool tried_ = false;
+    bool taken_while_busy_ = true;
+};
+
+TEST_F(DropWhileBusy, IsRefusedToTheSource)
+{
+    ASSERT_TRUE(QFile::copy(some_photo(), other_photo_));
+    choose(some_photo());
+    studio->create_art();  // saved automatically: the drop comes during the save
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tried_);
+    EXPECT_FALSE(taken_while_busy_);
+    EXPECT_EQ(studio->settings().image_var.get(), QFileInfo(some_photo()).fileName());
 }
 
 TEST_F(Desktop, ToolkitDialogsSpeakFinnish)

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 
 #include <stdexcept>
 
 #include <unistd.h>
 
 #include "studio_fixture.h"
+#include "studio_window.h"
 
 namespace quillory {
 namespace {
@@ -51,6 +56,7 @@ TEST_F(LongSession, TwoHundredDrawingsKeepMemoryFlatAndFreeOldSurfaces)
             settings.circle_var.set(number % 3 == 0 ? "14" : "7");
         }
         studio->create_art();
+        return_to_event_loop();
     };
     for (int number = 0; number < 20; ++number) draw(number);  // caches and pools settle
     const double settled = resident_megabytes();
@@ -67,6 +73,35 @@ TEST_F(LongSession, TwoHundredDrawingsKeepMemoryFlatAndFreeOldSurfaces)
     }
     RecordProperty("resident_mb_settled", std::to_string(settled));
     RecordProperty("resident_mb_after_200", std::to_string(after));
+}
+
+// Replaced widgets (the surface, the parameter's choice) leave the window at
+// once but die only once the event loop has run: events about them that are
+// still queued there, such as a screen reader's bridge's, find them alive.
+TEST_F(LongSession, ReplacedWidgetsLiveUntilTheEventLoopHasRun)
+{
+    studio->show();
+    choose(some_photo());
+    studio->settings().autosave_var.set(false);
+    QPointer<TurtleCanvas> old_surface;
+    QPointer<QWidget> old_choice;
+    QEventLoop loop;
+    QTimer::singleShot(0, [&] {  // a press, delivered by the event loop
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        old_surface = studio->state().turtle_canvas;
+        old_choice = studio->window().parameter_row()->findChild<QComboBox*>();
+        studio->create_art();
+        studio->settings().art_var.set("Circle Art");
+        ASSERT_FALSE(old_surface.isNull());
+        ASSERT_FALSE(old_choice.isNull());
+        EXPECT_FALSE(old_surface->isVisible());
+        EXPECT_EQ(old_surface->parentWidget(), nullptr);
+        EXPECT_EQ(old_choice->parentWidget(), nullptr);
+    });
+    loop.exec();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(old_surface.isNull());
+    EXPECT_TRUE(old_choice.isNull());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <memory>
 
 #include "palette_source.h"
@@ -27,6 +29,13 @@ protected:
     }
 
     QString status() { return studio->settings().status_var.get(); }
+
+    // What the event loop does between two of the user's actions: widgets
+    // that were replaced are destroyed now.
+    static void return_to_event_loop()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     const DisplayList& drawing() { return studio->turtle_screen().display_list(); }
 
     TemporaryHome home;

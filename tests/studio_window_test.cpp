@@ -159,6 +159,7 @@ TEST_F(SettingsPanelTest, ChoosingTheSameStyleAgainRebuildsThePanel)
     StudioWindow& window = studio->window();
     const QPointer<QComboBox> before = panel_choice(window);
     Q_EMIT window.style_choice()->textActivated("Dot Art");
+    return_to_event_loop();
     EXPECT_TRUE(before.isNull());  // the old choice was destroyed, not kept
     EXPECT_EQ(panel_texts(window), QStringList({"Asetukset", "Pisteiden määrä", "100"}));
     EXPECT_EQ(window.parameter_row()->findChildren<QWidget*>().size(), 3);

@@ -1,14 +1,18 @@
 #include "atomic_file_writer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
+#include <ctime>
 #include <string>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "system_error.h"
@@ -20,6 +24,18 @@ namespace {
 {
     fail(QStringLiteral("Tiedostoa %1 ei voitu kirjoittaa: %2.")
              .arg(QFileInfo(path).fileName(), system_error_reason(error_number)));
+}
+
+// The hidden name of a temporary file for `name`: ".name.NUMBER.part".
+std::string temporary_name(const std::string& name, quint32 number)
+{
+    return '.' + name + '.' + std::to_string(number) + ".part";
+}
+
+bool is_temporary_name(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^\..+\.\d+\.part$)"));
+    return pattern.match(name).hasMatch();
 }
 
 // A new, empty file of a fresh hidden name beside the final one, removed
@@ -34,8 +50,7 @@ public:
             slash == std::string::npos ? "" : final_path.substr(0, slash + 1);
         const std::string name = final_path.substr(folder.size());
         for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = folder + '.' + name + '.' +
-                    std::to_string(QRandomGenerator::global()->generate()) + ".part";
+            path_ = folder + temporary_name(name, QRandomGenerator::global()->generate());
             descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (descriptor_ >= 0 || errno != EEXIST) break;
         }
@@ -92,6 +107,23 @@ void AtomicFileWriter::save(const QString& path, const QByteArray& bytes) const
     if (::fsync(temporary.descriptor()) != 0) fail_to_write(path, errno);
     if (!temporary.close()) fail_to_write(path, errno);
     if (!temporary.rename_to(final_path)) fail_to_write(path, errno);
+}
+
+int AtomicFileWriter::remove_stale_temporaries(const QString& folder, std::chrono::seconds age)
+{
+    const QDir entries(folder);
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    for (const QString& name : entries.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!is_temporary_name(name)) continue;
+        const QByteArray path = QFile::encodeName(entries.filePath(name));
+        struct stat entry {};
+        // Never a link, a folder or anything but a file this writer could have made.
+        if (::lstat(path.constData(), &entry) != 0 || !S_ISREG(entry.st_mode)) continue;
+        if (now - entry.st_mtime < age.count()) continue;
+        if (::unlink(path.constData()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace quillory

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 
@@ -27,6 +28,13 @@ public:
     // temporary file is removed, `path` is left as it was, and
     // std::runtime_error says which file failed and why, in Finnish.
     void save(const QString& path, const QByteArray& bytes) const;
+
+    // Removes from `folder` the temporary files that a writer killed midway
+    // left behind: regular files named as this writer names them, untouched
+    // for longer than `age` (a live save takes well under a second). Returns
+    // how many it removed; a missing folder holds none.
+    static int remove_stale_temporaries(const QString& folder,
+                                        std::chrono::seconds age = std::chrono::minutes(1));
 
 private:
     WriteBytes write_bytes_;

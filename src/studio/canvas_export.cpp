@@ -173,6 +173,15 @@ void CanvasExport::copy_picture() const
     }
 }
 
+void CanvasExport::remove_stale_temporaries()
+{
+    try {
+        (void)AtomicFileWriter::remove_stale_temporaries(get_output_dir());
+    } catch (const std::runtime_error&) {
+        // Without a home folder there is no export folder to tidy.
+    }
+}
+
 void CanvasExport::open_export_folder()
 {
     try {

@@ -57,6 +57,10 @@ public:
     // "Kopioi kuva": the current picture to the clipboard.
     void copy_picture() const;
 
+    // Removes the hidden temporary files that a save killed midway (the
+    // program ended by force) left in the export folder.
+    static void remove_stale_temporaries();
+
     // "Avaa vientikansio": shows the export folder, created when missing, in
     // the desktop's file manager; a failure is reported in an error box.
     void open_export_folder();

@@ -56,16 +56,17 @@ void PaletteSource::choose_image()
 {
     if (busy_.active()) return;
     const QString path = dialogs_.choose_image_path();
-    if (!path.isEmpty()) open_image(path);
+    if (!path.isEmpty()) open_image(QFile::encodeName(path));
 }
 
-void PaletteSource::open_image(const QString& path)
+void PaletteSource::open_image(const QByteArray& native_path)
 {
     if (busy_.active()) return;
+    const QString path = QFile::decodeName(native_path);
     Photo photo;
     Palette palette;
     const std::optional<QString> failure = busy_.run_catching([&] {
-        photo = load_photo(QFile::encodeName(path).toStdString());
+        photo = load_photo(native_path.toStdString());
         palette = extract_palette(photo);
     });
     if (failure) {

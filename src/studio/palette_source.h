@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QLabel;
@@ -24,9 +25,10 @@ public:
     // failed choice changes nothing. Does nothing while the studio is busy.
     void choose_image();
 
-    // Analyses the photo at `path` as a choice through the dialog does (a
-    // dropped file). Does nothing while the studio is busy.
-    void open_image(const QString& path);
+    // Analyses the photo at `native_path` (the path's bytes as the file
+    // system has them, which need not be UTF-8) as a choice through the
+    // dialog does (a dropped file). Does nothing while the studio is busy.
+    void open_image(const QByteArray& native_path);
 
     // "Kopioi paletti": the current palette's codes, one a line, to the
     // clipboard; nothing without a palette.

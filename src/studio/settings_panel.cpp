@@ -9,6 +9,7 @@
 #include "bindings.h"
 #include "choice_box.h"
 #include "qt_text.h"
+#include "retired_widget.h"
 #include "studio_look.h"
 #include "studio_state.h"
 
@@ -33,7 +34,8 @@ void SettingsPanel::update_parameter_controls()
 {
     auto* column = static_cast<QVBoxLayout*>(parameter_row_->layout());
     while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
+        // The choice being replaced may be the one whose pick asked for this.
+        retire_widget(item->widget());
         delete item;
     }
 

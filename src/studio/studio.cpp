@@ -21,6 +21,7 @@
 #include "canvas_export.h"
 #include "palette.h"
 #include "palette_source.h"
+#include "retired_widget.h"
 #include "settings_panel.h"
 #include "studio_window.h"
 #include "user_dialogs.h"
@@ -81,8 +82,12 @@ void Studio::connect_actions()
     connect(window_->save_button(), &QPushButton::clicked, this,
             [this] { canvas_export_->save_current_art(); });
     connect(window_->close_button(), &QPushButton::clicked, this, &Studio::quit_app);
-    connect(window_.get(), &StudioWindow::image_dropped, this,
-            [this](const QString& path) { palette_source_->open_image(path); });
+    // Queued: the drag's source hears that the drop was taken before the
+    // analysis starts and before any error box about it opens.
+    connect(
+        window_.get(), &StudioWindow::image_dropped, this,
+        [this](const QByteArray& path) { palette_source_->open_image(path); },
+        Qt::QueuedConnection);
     connect(window_->copy_palette_action(), &QAction::triggered, this,
             [this] { palette_source_->copy_palette(); });
     connect(window_->copy_picture_action(), &QAction::triggered, this,
@@ -105,13 +110,17 @@ void Studio::show()
     window_->show();
     // Once the window has appeared, load and ready the photo analysis (some
     // 80 ms, libvips included), so that the first photo costs what any later
-    // one does; nobody reaches "Valitse kuva" sooner than that.
-    QTimer::singleShot(WARM_UP_DELAY_MS, this, [] { warm_up_photo_analysis(); });
+    // one does; nobody reaches "Valitse kuva" sooner than that. Then tidy
+    // what an earlier run ended by force left in the export folder.
+    QTimer::singleShot(WARM_UP_DELAY_MS, this, [] {
+        warm_up_photo_analysis();
+        CanvasExport::remove_stale_temporaries();
+    });
 }
 
 void Studio::create_turtle_surface()
 {
-    delete state_.turtle_canvas;
+    retire_widget(state_.turtle_canvas);
     auto* canvas = new TurtleCanvas(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG, window_->canvas_host());
     window_->canvas_host()->layout()->addWidget(canvas);
     canvas->show();
@@ -133,15 +142,22 @@ void Studio::create_art()
     const std::optional<QString> failure = busy_.run_catching([&] {
         create_turtle_surface();
         settings_.status_var.set(QStringLiteral("Piirretään uutta versiota..."));
-        // Show the status and the empty surface before drawing. Being busy,
-        // nothing that runs here can start another drawing or a save.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        show_before_drawing();
         draw_and_report();
     });
     if (failure) {
         settings_.status_var.set(QStringLiteral("Piirtäminen epäonnistui."));
         dialogs_->show_error(QStringLiteral("Piirtäminen epäonnistui:\n") + *failure);
     }
+}
+
+void Studio::show_before_drawing()
+{
+    // The new surface takes its place and the window paints the status and
+    // the empty surface now, without running the event loop: nothing else
+    // that waits there runs in the middle of the work.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window_->repaint();
 }
 
 void Studio::draw_and_report()
@@ -167,11 +183,17 @@ void Studio::quit_app()
 
 bool Studio::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_.get() && event->type() == QEvent::Close && !may_close()) {
+    if (watched != window_.get()) return QObject::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    const bool refused_close = type == QEvent::Close && !may_close();
+    // While busy, a drag's source hears that a drop would be refused.
+    const bool refused_drop = busy_.active() && (type == QEvent::DragEnter ||
+                                                 type == QEvent::DragMove || type == QEvent::Drop);
+    if (refused_close || refused_drop) {
         event->ignore();
         return true;
     }
-    return QObject::eventFilter(watched, event);
+    return false;
 }
 
 bool Studio::may_close()

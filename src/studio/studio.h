@@ -56,6 +56,8 @@ private:
     void connect_actions();
     // Rebuilds the parameter control for the selected style.
     void update_parameter_controls();
+    // Puts the status and the fresh, empty surface on screen.
+    void show_before_drawing();
     // Draws the selected style, auto-saves when asked, and reports it.
     void draw_and_report();
     // Whether the window may close now: never while busy; after asking, when

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -86,15 +85,18 @@ Label* sidebar_text(const QString& text, QWidget* parent)
     return label;
 }
 
-// The local JPEG or PNG file a drag carries, or an empty text when it carries
-// anything else (several files, a remote address, text, another type).
-QString dropped_image_path(const QMimeData* data)
+// The local JPEG or PNG file a drag carries, as the file system names it
+// (from the address's own bytes: a name that is not UTF-8 would not survive
+// a round trip through text), or nothing when it carries anything else
+// (several files, a remote address, text, another type).
+QByteArray dropped_image_path(const QMimeData* data)
 {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
     const QUrl url = data->urls().front();
     if (!url.isLocalFile()) return {};
-    const QString path = url.toLocalFile();
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QByteArray path =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    const QByteArray suffix = path.mid(path.lastIndexOf('.') + 1).toLower();
     if (suffix != "jpg" && suffix != "jpeg" && suffix != "png") return {};
     return path;
 }
@@ -291,7 +293,7 @@ void StudioWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void StudioWindow::dropEvent(QDropEvent* event)
 {
-    const QString path = dropped_image_path(event->mimeData());
+    const QByteArray path = dropped_image_path(event->mimeData());
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     Q_EMIT image_dropped(path);

@@ -60,8 +60,9 @@ public:
     [[nodiscard]] QAction* open_exports_action() const { return open_exports_action_; }
 
 Q_SIGNALS:
-    // A JPEG or PNG file was dropped on the window.
-    void image_dropped(const QString& path);
+    // A JPEG or PNG file was dropped on the window; its path as the file
+    // system has it.
+    void image_dropped(const QByteArray& native_path);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

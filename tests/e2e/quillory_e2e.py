@@ -387,6 +387,16 @@ def laptop_scenario(driver, session, photo, steps):
         if driver.process.poll() is not None:
             raise Failure("Enter after F5 closed the program")
 
+    def drawings_while_the_status_is_read():
+        for _ in range(10):
+            driver.press_keys("F5")
+            deadline = time.monotonic() + 0.5
+            while time.monotonic() < deadline:  # as a screen reader follows the status
+                driver.status()
+        driver.wait_for_status(r"Dot Art valmis\.", 30)
+        if driver.process.poll() is not None:
+            raise Failure(f"the program ended with status {driver.process.returncode}")
+
     def unsaved_picture_asks_before_closing():
         driver.press_keys("ctrl+q")
         box = wait_until(driver.question_box, 10, "the question about the unsaved picture")
@@ -406,6 +416,8 @@ def laptop_scenario(driver, session, photo, steps):
 
     step("on 1366 x 768 the buttons and the status line are on screen", controls_in_view)
     step("F5 and then Enter and Space leave the program open", enter_after_f5_keeps_the_window)
+    step("ten F5 drawings while the status line is read over the bus",
+         drawings_while_the_status_is_read)
     step("Ctrl+Q after a drawing never saved asks first", unsaved_picture_asks_before_closing)
 
 
