@@ -7,9 +7,9 @@ scripts/setup.sh
 # The code keeps the layout of .clang-format.
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 scripts/build.sh
-# The photo path over every fuzzing seed and regression, once each: the same
+# The photo and recipe paths over every fuzzing seed and regression, once each: the same
 # inputs every run (scripts/fuzz.sh SECONDS explores new ones).
-scripts/fuzz.sh --replay 2>&1 | tail -n 4
+scripts/fuzz.sh --replay 2>&1 | grep -E "^(Running|Executed|\*\*\*)" | tail -n 8
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
 
 QUILLORY_BUILD_DIR=build-sanitize scripts/build.sh -DQUILLORY_SANITIZE=ON \

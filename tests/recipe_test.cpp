@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app_constants.h"
@@ -106,6 +107,69 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{"fractional position",
                   [](std::string line) { return replaced(line, "123456", "1.5"); }}),
     testing::CaseName());
+
+struct PositionCase {
+    std::string name;
+    std::string written;                    // as the line holds it
+    std::optional<std::uint64_t> expected;  // nothing: refused
+};
+
+class RecipePosition : public ::testing::TestWithParam<PositionCase> {};
+
+// A replay discards `position` outputs one by one, so every position read
+// must be within reach of a replay of about a second.
+TEST_P(RecipePosition, IsReadWithinReachOrRefused)
+{
+    const std::string line = replaced(recipe_json(sample_recipe()), "\"position\":123456",
+                                      "\"position\":" + GetParam().written);
+    if (GetParam().expected) {
+        EXPECT_EQ(parse_recipe(line).position, *GetParam().expected);
+        return;
+    }
+    try {
+        (void)parse_recipe(line);
+        FAIL() << "accepted " << line;
+    } catch (const RecipeError& error) {
+        EXPECT_TRUE(std::string(error.what()).starts_with("Resepti ei kelpaa: ")) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, RecipePosition,
+    ::testing::Values(
+        PositionCase{"zero", "0", 0}, PositionCase{"exponent_form", "1e3", 1000},
+        PositionCase{"last_in_reach", std::to_string(MAX_REPLAY_POSITION), MAX_REPLAY_POSITION},
+        PositionCase{"one_beyond_reach", std::to_string(MAX_REPLAY_POSITION + 1), {}},
+        PositionCase{"two_to_the_53", "9007199254740992", {}},
+        PositionCase{"beyond_64_bits", "36893488147419103232", {}},
+        PositionCase{"huge_exponent", "1e300", {}}, PositionCase{"negative", "-1", {}},
+        PositionCase{"negative_zero_fraction", "-0.5", {}},
+        PositionCase{"fractional_exponent", "1.5e1", 15}, PositionCase{"fraction", "123456.25", {}},
+        PositionCase{"text", "\"123456\"", {}}),
+    testing::CaseName());
+
+TEST(RecipeReplay, LeavesTheProcessWideGeneratorWhereItWas)
+{
+    seed_random(99);
+    (void)random_int(0, 10);
+    const std::uint64_t position = random_engine().position();
+    CountingEngine expected = random_engine();
+    TurtleScreen screen(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG, TurtleScreen::DisplayListOnly{});
+    draw_recipe(screen, sample_recipe());
+    EXPECT_FALSE(screen.display_list().empty());
+    EXPECT_EQ(random_engine().start_seed(), 99u);
+    EXPECT_EQ(random_engine().position(), position);
+    EXPECT_EQ(random_engine()(), expected());
+}
+
+TEST(RecipeReplay, RefusesAPositionBeyondReach)
+{
+    Recipe far = sample_recipe();
+    far.position = std::uint64_t{1} << 53;
+    TurtleScreen screen(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG, TurtleScreen::DisplayListOnly{});
+    EXPECT_THROW(draw_recipe(screen, far), RecipeError);
+    EXPECT_TRUE(screen.display_list().empty());
+}
 
 QByteArray read_all(const QString& path)
 {
@@ -237,6 +301,7 @@ TEST_P(RendererRefuses, WithAReasonAndNoOutputFile)
     for (const char* output : {"out.svg", "out.pdf", "out.png", "out.ps"}) {
         EXPECT_EQ(render({input, "-o", out(output)}), 1) << output;
         EXPECT_FALSE(errors.isEmpty());
+        EXPECT_FALSE(errors.contains(QChar(0x1b))) << errors.toStdString();
         EXPECT_FALSE(QFileInfo::exists(out(output))) << output;
     }
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList("input"));
@@ -256,7 +321,25 @@ INSTANTIATE_TEST_SUITE_P(
         UnusableInput{"photo without a recipe", [] { return read_all(some_photo()); }},
         UnusableInput{"PostScript without a recipe",
                       [] { return QByteArray("%!PS-Adobe-3.0\n%%EndComments\nshowpage\n"); }},
-        UnusableInput{"empty file", [] { return QByteArray(); }}),
+        UnusableInput{"empty file", [] { return QByteArray(); }},
+        UnusableInput{"position two to the 53",
+                      [] {
+                          Recipe far = sample_recipe();
+                          far.position = MAX_REPLAY_POSITION;
+                          return QByteArray::fromStdString(recipe_json(far))
+                              .replace(std::to_string(MAX_REPLAY_POSITION).c_str(),
+                                       "9007199254740992");
+                      }},
+        UnusableInput{"escape sequence in the style",
+                      [] {
+                          return QByteArray::fromStdString(recipe_json(sample_recipe()))
+                              .replace("Random Walk Art", "\u001b[2J\u001b]0;x\u0007");
+                      }},
+        UnusableInput{"100 MB version",
+                      [] {
+                          return QByteArray::fromStdString(recipe_json(sample_recipe()))
+                              .replace("0.1.0", QByteArray(100 << 20, '9'));
+                      }}),
     testing::CaseName());
 
 TEST_F(Reproducible, RendererExplainsItsUsage)
@@ -264,7 +347,7 @@ TEST_F(Reproducible, RendererExplainsItsUsage)
     EXPECT_EQ(render({}), 2);
     EXPECT_EQ(render({"recipe.json", "-o", out("picture.gif")}), 2);
     EXPECT_EQ(render({"recipe.json", "-o", out("picture.png"), "--scale", "0"}), 2);
-    EXPECT_TRUE(errors.startsWith("usage: quillory-render"));
+    EXPECT_TRUE(errors.startsWith("käyttö: quillory-render")) << errors.toStdString();
 }
 
 TEST_F(Reproducible, CanvasMenuSavesSvgAndPdfBesideTheExports)

@@ -22,13 +22,17 @@
 #include "recipe.h"
 #include "recipe_file.h"
 #include "recipe_rendering.h"
+#include "shown_text.h"
 
 namespace {
 
 using namespace quillory;
 
 constexpr const char* USAGE =
-    "usage: quillory-render EXPORT_OR_RECIPE -o OUT.svg|OUT.pdf|OUT.png|OUT.ps [--scale N]\n";
+    "käyttö: quillory-render VIENTI_TAI_RESEPTI -o KUVA.svg|KUVA.pdf|KUVA.png|KUVA.ps "
+    "[--scale N]\n"
+    "  Piirtää kuvan uudelleen viedyn PNG-, JPEG- tai PostScript-tiedoston tai\n"
+    "  reseptitiedoston reseptistä. --scale N (1–16) suurentaa PNG-kuvan N-kertaiseksi.\n";
 // 16 × is 15680 × 11200 pixels, 700 MB of raster: enough for any print.
 constexpr int MAX_SCALE = 16;
 
@@ -86,7 +90,7 @@ int main(int argc, char* argv[])
         const QByteArray document = render_recipe(recipe, *format, request->scale);
         AtomicFileWriter().save(QString::fromLocal8Bit(request->output.c_str()), document);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s: %s\n", request->input.c_str(), error.what());
+        std::fprintf(stderr, "%s: %s\n", shown_text(request->input, 200).c_str(), error.what());
         return 1;
     }
     return 0;

@@ -98,27 +98,4 @@ QByteArray encode_jpeg_with_vips(const QImage& image, int quality, const ImageNo
     });
 }
 
-std::string recipe_in_image_with_vips(std::span<const unsigned char> file)
-{
-    ensure_vips_started();
-    try {
-        const vips::VImage image = vips::VImage::new_from_buffer(file.data(), file.size(), "");
-        if (image.get_typeof(PNG_RECIPE_FIELD) != 0) return image.get_string(PNG_RECIPE_FIELD);
-        if (image.get_typeof(VIPS_META_XMP_NAME) == 0) throw RecipeError(NO_RECIPE);
-        std::size_t length = 0;
-        const void* blob = image.get_blob(VIPS_META_XMP_NAME, &length);
-        const std::string_view packet(static_cast<const char*>(blob), length);
-        constexpr std::string_view open = "<quillory:recipe>";
-        const std::size_t start = packet.find(open);
-        const std::size_t end = packet.find("</quillory:recipe>");
-        if (start == std::string_view::npos || end == std::string_view::npos || end < start) {
-            throw RecipeError(NO_RECIPE);
-        }
-        return xml_unescaped(packet.substr(start + open.size(), end - start - open.size()));
-    } catch (const vips::VError&) {
-        vips_error_clear();
-        throw RecipeError(NO_RECIPE);
-    }
-}
-
 }  // namespace quillory

@@ -19,7 +19,6 @@
 #include "imaging_module.h"
 #include "jpeg_decoding.h"
 #include "photo.h"
-#include "recipe.h"
 
 namespace quillory {
 namespace {
@@ -118,13 +117,6 @@ QByteArray encode_jpeg(const QImage& image, int quality, const ImageNotes& notes
     QByteArray bytes;
     call<std::runtime_error>(&ImagingModule::encode_jpeg, image, quality, notes, bytes);
     return bytes;
-}
-
-std::string recipe_in_image(std::span<const unsigned char> file)
-{
-    std::string recipe;
-    call<RecipeError>(&ImagingModule::recipe_in_image, file, recipe);
-    return recipe;
 }
 
 }  // namespace quillory

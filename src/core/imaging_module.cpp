@@ -38,9 +38,6 @@ const ImagingModule MODULE{
        std::string& error) {
         return reported(error, [&] { bytes = encode_jpeg_with_vips(image, quality, notes); });
     },
-    [](std::span<const unsigned char> file, std::string& recipe, std::string& error) {
-        return reported(error, [&] { recipe = recipe_in_image_with_vips(file); });
-    },
 };
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace quillory {
 // of their own (libquillory_imaging.so), loaded when a photo or a save first
 // needs them: libvips and the some 80 libraries under it take longer to load
 // than the whole window takes to appear. The program calls decode_photo,
-// make_preview, encode_png, encode_jpeg and recipe_text_in as usual.
+// make_preview, encode_png and encode_jpeg as usual.
 //
 // The module hands over this table. Each entry returns false with a
 // description in `error` where the function it stands for would throw.
@@ -28,16 +28,10 @@ struct ImagingModule {
                        std::string& error);
     bool (*encode_jpeg)(const QImage& image, int quality, const ImageNotes& notes,
                         QByteArray& bytes, std::string& error);
-    bool (*recipe_in_image)(std::span<const unsigned char> file, std::string& recipe,
-                            std::string& error);
 };
 
 inline constexpr const char* IMAGING_MODULE_FILE = "libquillory_imaging.so";
 inline constexpr const char* IMAGING_MODULE_ENTRY = "quillory_imaging_module";
 using ImagingModuleEntry = const ImagingModule* (*)();
-
-// The recipe line in an exported PNG or JPEG file; throws RecipeError when it
-// holds none.
-[[nodiscard]] std::string recipe_in_image(std::span<const unsigned char> file);
 
 }  // namespace quillory

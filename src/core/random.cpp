@@ -13,6 +13,9 @@ std::uint64_t system_seed()
     return (std::uint64_t{device()} << 32) | device();
 }
 
+// The engine of the innermost DrawingEngineScope on this thread, if any.
+thread_local CountingEngine* scoped_engine = nullptr;
+
 }  // namespace
 
 CountingEngine& random_engine()
@@ -26,6 +29,21 @@ void seed_random(std::uint64_t seed)
     random_engine().seed(seed);
 }
 
+DrawingEngineScope::DrawingEngineScope(CountingEngine& engine) : previous_(scoped_engine)
+{
+    scoped_engine = &engine;
+}
+
+DrawingEngineScope::~DrawingEngineScope()
+{
+    scoped_engine = previous_;
+}
+
+CountingEngine& drawing_engine()
+{
+    return scoped_engine != nullptr ? *scoped_engine : random_engine();
+}
+
 int random_int(int low, int high)
 {
     if (low > high) {
@@ -33,7 +51,7 @@ int random_int(int low, int high)
                                     std::to_string(high));
     }
     std::uniform_int_distribution<int> distribution(low, high);
-    return distribution(random_engine());
+    return distribution(drawing_engine());
 }
 
 }  // namespace quillory

@@ -53,8 +53,26 @@ private:
 // The program never seeds it again; tests and replays may, through seed_random.
 CountingEngine& random_engine();
 
-// Restarts the process-wide sequence at `seed` (tests and replays only).
+// Restarts the process-wide sequence at `seed` (tests only).
 void seed_random(std::uint64_t seed);
+
+// While it lives, random_int and random_choice on this thread draw from
+// `engine` instead of the process-wide generator: how a replay draws without
+// moving the program's own sequence. Scopes nest; each restores the previous.
+class DrawingEngineScope {
+public:
+    explicit DrawingEngineScope(CountingEngine& engine);
+    ~DrawingEngineScope();
+    DrawingEngineScope(const DrawingEngineScope&) = delete;
+    DrawingEngineScope& operator=(const DrawingEngineScope&) = delete;
+
+private:
+    CountingEngine* previous_;
+};
+
+// The generator drawings on this thread use now: the innermost
+// DrawingEngineScope's, else the process-wide one.
+CountingEngine& drawing_engine();
 
 // A uniform integer from low to high, both ends included; throws
 // std::invalid_argument when low > high.
@@ -68,7 +86,7 @@ const T& random_choice(std::span<const T> items)
         throw std::invalid_argument("Satunnaisvalinta tyhjästä listasta.");
     }
     std::uniform_int_distribution<std::size_t> index(0, items.size() - 1);
-    return items[index(random_engine())];
+    return items[index(drawing_engine())];
 }
 
 }  // namespace quillory

@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <optional>
 
 #include "art_styles.h"
+#include "json_keys.h"
 #include "palette.h"
 #include "random.h"
+#include "shown_text.h"
 
 namespace quillory {
 namespace {
@@ -42,42 +46,79 @@ std::string hex_number(std::uint64_t value)
     throw RecipeError("Resepti ei kelpaa: " + why + ".");
 }
 
+// The longest style name, parameter, seed or version read: the real ones
+// are a few letters, and a message quotes them.
+constexpr std::size_t MAX_TEXT_FIELD_BYTES = 64;
+
+std::string quoted(std::string_view text)
+{
+    return '"' + shown_text(text) + '"';
+}
+
 std::string text_field(const QJsonObject& object, const char* key)
 {
     const QJsonValue value = object.value(QLatin1String(key));
-    if (!value.isString()) refuse(std::string("kenttä \"") + key + "\" puuttuu");
-    return value.toString().toStdString();
+    const std::string field = std::string("kenttä \"") + key + '"';
+    if (value.isUndefined()) refuse(field + " puuttuu");
+    if (!value.isString()) refuse(field + " ei ole teksti");
+    std::string text = value.toString().toStdString();
+    if (text.size() > MAX_TEXT_FIELD_BYTES) {
+        refuse(field + " on yli " + std::to_string(MAX_TEXT_FIELD_BYTES) + " tavua pitkä");
+    }
+    return text;
 }
 
-std::uint64_t count_field(const QJsonObject& object, const char* key)
+[[noreturn]] void refuse_far_position(const std::string& position)
 {
-    const double value = object.value(QLatin1String(key)).toDouble(-1);
-    if (value < 0 || value > 9007199254740992.0 || value != static_cast<std::uint64_t>(value)) {
-        refuse(std::string("kenttä \"") + key + "\" ei ole kokonaisluku");
+    refuse("sijainti " + position + " on liian kaukana: toisto ulottuu enintään sijaintiin " +
+           std::to_string(MAX_REPLAY_POSITION));
+}
+
+void check_replayable(std::uint64_t position)
+{
+    if (position > MAX_REPLAY_POSITION) refuse_far_position(std::to_string(position));
+}
+
+// A whole number from 0 to MAX_REPLAY_POSITION (JSON numbers are doubles,
+// exact far beyond that).
+std::uint64_t position_field(const QJsonObject& object)
+{
+    const double value = object.value(QLatin1String("position")).toDouble(-1);
+    if (!(value >= 0) || value != std::floor(value)) {
+        refuse("kenttä \"position\" ei ole luonnollinen luku");
+    }
+    if (value > static_cast<double>(MAX_REPLAY_POSITION)) {
+        refuse_far_position(QByteArray::number(value, 'g', 17).toStdString());
     }
     return static_cast<std::uint64_t>(value);
 }
 
 std::uint64_t seed_field(const QJsonObject& object)
 {
+    if (object.value(QLatin1String("seed")).isDouble()) {
+        refuse(
+            "siemen on luku, vaikka sen on oltava tekstiä kuten \"0x1f\": JSON-luku säilyttää "
+            "vain 53 bittiä");
+    }
     const std::string text = text_field(object, "seed");
     std::uint64_t seed = 0;
     const char* end = text.data() + text.size();
     const bool hex = text.starts_with("0x") && text.size() > 2 && text.size() <= 18;
     if (!hex || std::from_chars(text.data() + 2, end, seed, 16).ptr != end) {
-        refuse("siemen \"" + text + "\" ei ole heksadesimaaliluku");
+        refuse("siemen " + quoted(text) + " ei ole heksadesimaaliluku");
     }
     return seed;
 }
 
 Rgb colour_of(const QJsonValue& value)
 {
+    if (!value.isString()) refuse("paletin värit on kirjoitettava tekstinä muodossa #rrggbb");
     const std::string code = value.toString().toStdString();
     unsigned int packed = 0;
     const char* end = code.data() + code.size();
     if (code.size() != 7 || code[0] != '#' ||
         std::from_chars(code.data() + 1, end, packed, 16).ptr != end) {
-        refuse("väri \"" + code + "\" ei ole muotoa #rrggbb");
+        refuse("väri " + quoted(code) + " ei ole muotoa #rrggbb");
     }
     return {static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint8_t>(packed >> 8),
             static_cast<std::uint8_t>(packed)};
@@ -98,7 +139,7 @@ const ArtStyle& style_named(const std::string& name)
 {
     const auto styles = art_styles();
     const auto found = std::ranges::find(styles, name, &ArtStyle::name);
-    if (found == styles.end()) refuse("tuntematon tyyli \"" + name + "\"");
+    if (found == styles.end()) refuse("tuntematon tyyli " + quoted(name));
     return *found;
 }
 
@@ -134,11 +175,15 @@ std::string recipe_json(const Recipe& recipe)
 
 Recipe parse_recipe(std::string_view json)
 {
+    if (json.size() > MAX_RECIPE_BYTES) throw RecipeError(RECIPE_TOO_LONG);
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(
         QByteArray(json.data(), static_cast<qsizetype>(json.size())), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         refuse("se ei ole kokonainen JSON-olio");
+    }
+    if (const std::optional<std::string> key = repeated_json_key(json)) {
+        refuse("kenttä " + quoted(*key) + " on siinä kahdesti");
     }
     const QJsonObject object = document.object();
     if (object.value(QLatin1String("quillory")).toInt() != RECIPE_FORMAT) {
@@ -150,10 +195,10 @@ Recipe parse_recipe(std::string_view json)
     recipe.parameter = text_field(object, "parameter");
     if (std::ranges::find(style.parameter_choices, recipe.parameter) ==
         style.parameter_choices.end()) {
-        refuse("tyylillä " + recipe.style + " ei ole asetusta \"" + recipe.parameter + "\"");
+        refuse("tyylillä " + recipe.style + " ei ole asetusta " + quoted(recipe.parameter));
     }
     recipe.seed = seed_field(object);
-    recipe.position = count_field(object, "position");
+    recipe.position = position_field(object);
     recipe.palette = palette_field(object);
     const QJsonArray canvas = object.value(QLatin1String("canvas")).toArray();
     if (canvas.size() != 2 || canvas[0].toInt() != CANVAS_WIDTH ||
@@ -181,23 +226,6 @@ std::string xml_escaped(std::string_view text)
     return escaped;
 }
 
-std::string xml_unescaped(std::string_view text)
-{
-    std::string plain;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const std::string_view rest = text.substr(index);
-        if (rest.starts_with("&amp;"))
-            plain += '&', index += 4;
-        else if (rest.starts_with("&lt;"))
-            plain += '<', index += 3;
-        else if (rest.starts_with("&gt;"))
-            plain += '>', index += 3;
-        else
-            plain += text[index];
-    }
-    return plain;
-}
-
 std::string recipe_xmp_packet(std::string_view recipe)
 {
     return "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
@@ -212,8 +240,10 @@ std::string recipe_xmp_packet(std::string_view recipe)
 void draw_recipe(TurtleScreen& screen, const Recipe& recipe)
 {
     const ArtStyle& style = style_named(recipe.style);
-    seed_random(recipe.seed);
-    random_engine().discard(recipe.position);
+    check_replayable(recipe.position);
+    CountingEngine replay(recipe.seed);
+    replay.discard(recipe.position);
+    const DrawingEngineScope drawing_with(replay);
     style.draw(screen, recipe.palette, recipe.parameter);
 }
 

@@ -17,7 +17,7 @@ struct Recipe {
     std::string style;      // a style's name, "Dot Art"
     std::string parameter;  // one of its parameter choices, "100"
     // The process-wide generator's start seed and how many of its outputs
-    // were used before the drawing began.
+    // were used before the drawing began (at most MAX_REPLAY_POSITION).
     std::uint64_t seed = 0;
     std::uint64_t position = 0;
     Palette palette;
@@ -28,8 +28,23 @@ struct Recipe {
     friend bool operator==(const Recipe&, const Recipe&) = default;
 };
 
-// What RecipeError says of a file that holds no recipe at all.
+// The furthest position a replay reaches, so that no recipe from outside can
+// make one take longer than about a second: the generator has no jump ahead
+// and discards outputs one block at a time (6-10 ns each, 0.85 s for this
+// bound measured on a busy machine; 2^53 would take years). The largest
+// drawing, an A2 walk, uses some 238,000 outputs, so a session reaches the
+// bound after some 560 of them, or many thousands of the other styles.
+inline constexpr std::uint64_t MAX_REPLAY_POSITION = std::uint64_t{1} << 27;
+
+// The longest recipe line read: real ones are a few hundred bytes (a palette
+// of 100 colours adds 1,000), so a longer one is refused before it is parsed.
+inline constexpr std::size_t MAX_RECIPE_BYTES = 64 * 1024;
+
+// What RecipeError says of a file that holds no recipe at all, and of one
+// whose recipe is longer than MAX_RECIPE_BYTES.
 inline constexpr const char* NO_RECIPE = "Tiedostossa ei ole Quillory-reseptiä.";
+inline constexpr const char* RECIPE_TOO_LONG =
+    "Resepti ei kelpaa: se on yli 65 536 tavua pitkä, paljon pidempi kuin mikään oikea resepti.";
 
 // A recipe that cannot be used; what() says why, in Finnish.
 class RecipeError : public std::runtime_error {
@@ -49,21 +64,27 @@ public:
 
 // Reads recipe_json's line back. Throws RecipeError when the text is no such
 // line, or names an unknown style, a parameter the style does not offer, a
-// palette that is empty, too long or not of "#rrggbb" codes, or another canvas.
+// palette that is empty, too long or not of "#rrggbb" codes, another canvas,
+// or a position beyond MAX_REPLAY_POSITION.
 [[nodiscard]] Recipe parse_recipe(std::string_view json);
 
 // The recipe line as an XMP packet (its quillory:recipe element), as JPEG
 // and PDF files carry it.
 [[nodiscard]] std::string recipe_xmp_packet(std::string_view recipe);
 
-// Text with XML's special characters written as entities, and back.
+// Text with XML's special characters written as entities.
 [[nodiscard]] std::string xml_escaped(std::string_view text);
-[[nodiscard]] std::string xml_unescaped(std::string_view text);
 
+// Where files keep the line: the XMP property quillory:recipe, the PNG text
+// chunk quillory-recipe.
 inline constexpr std::string_view RECIPE_XMP_NAMESPACE = "https://quillory.example/ns/recipe/1.0/";
+inline constexpr std::string_view RECIPE_XMP_PROPERTY = "recipe";
+inline constexpr std::string_view PNG_RECIPE_KEY = "quillory-recipe";
 
-// Draws the recipe's picture on `screen` (of the recipe's canvas size).
-// Restarts the process-wide generator at the recipe's seed and position.
+// Draws the recipe's picture on `screen` (of the recipe's canvas size) with a
+// generator of its own started at the recipe's seed and position; the
+// process-wide generator does not move. Throws RecipeError for a position
+// beyond MAX_REPLAY_POSITION.
 void draw_recipe(TurtleScreen& screen, const Recipe& recipe);
 
 }  // namespace quillory

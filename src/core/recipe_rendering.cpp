@@ -1,29 +1,47 @@
 #include "recipe_rendering.h"
 
+#include <QColor>
+
 #include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "app_constants.h"
-#include "image_encoding.h"
+#include "png_stream_writer.h"
 #include "postscript_writer.h"
+#include "shape_rasteriser.h"
 #include "turtle_screen.h"
 #include "vector_documents.h"
 
 namespace quillory {
 namespace {
 
-// The drawing as a PNG at `scale` × its pixels, rasterised from the finished
-// display list in one pass (which a large raster splits into bands drawn at
-// once; the generators bring their shapes to a screen a few at a time).
+// Rows of raster drawn at a time: 16 MB at 16 ×, where the whole raster
+// would be 700 MB.
+constexpr int BAND_ROWS = 256;
+
+// The drawing as a PNG at `scale` × its pixels, drawn and compressed a band
+// of rows at a time, each band taking every shape in order: memory stays at
+// one band and the compressed file, whatever the scale.
 QByteArray png_of(const TurtleScreen& drawn, int scale, const std::string& recipe)
 {
-    const ImageNotes notes{.dots_per_inch = 72.0 * scale, .recipe = recipe};
-    TurtleScreen print(drawn.width(), drawn.height(), drawn.background(), scale);
-    print.set_auto_refresh(false);
-    for (const Shape& shape : drawn.display_list()) print.add(shape);
-    print.update();
-    return encode_png(print.raster(), notes);
+    const int width = drawn.width() * scale;
+    const int height = drawn.height() * scale;
+    const Rgb background = drawn.background();
+    PngStreamWriter png(width, height, {.dots_per_inch = 72.0 * scale, .recipe = recipe});
+    QImage band;
+    for (int first_row = 0; first_row < height; first_row += BAND_ROWS) {
+        const int rows = std::min(BAND_ROWS, height - first_row);
+        if (band.height() != rows) {
+            band = QImage(width, rows, QImage::Format_RGB32);
+            band.setDevicePixelRatio(scale);
+        }
+        band.fill(QColor(background.red, background.green, background.blue));
+        ShapeRasteriser rasteriser(band, drawn.width(), drawn.height(), first_row);
+        for (const Shape& shape : drawn.display_list()) (void)rasteriser.draw(shape);
+        png.add_rows(band);
+    }
+    return png.finish();
 }
 
 }  // namespace

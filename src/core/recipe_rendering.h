@@ -18,8 +18,9 @@ enum class PictureFormat { Svg, Pdf, Png, PostScript };
 
 // Draws the recipe again and returns the file's bytes, the recipe inside:
 // PostScript identical to the exported file, PNG at `scale` × the frame's
-// pixels (declaring 72 × scale dpi, so that it prints at the same size).
-// Restarts the process-wide generator (see draw_recipe).
+// pixels (declaring 72 × scale dpi, so that it prints at the same size),
+// drawn a band at a time: some 130 MB at most at 16 ×.
+// Leaves the process-wide generator where it was (see draw_recipe).
 [[nodiscard]] QByteArray render_recipe(const Recipe& recipe, PictureFormat format, int scale = 1);
 
 }  // namespace quillory

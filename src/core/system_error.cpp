@@ -1,8 +1,8 @@
 #include "system_error.h"
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace quillory {
 
@@ -23,7 +23,10 @@ std::string system_error_text(int error_number)
         case ENOTDIR:
             return "polun osa ei ole kansio";
         case EISDIR:
+        case ENOTEMPTY:
             return "samanniminen kansio on jo olemassa";
+        case EEXIST:
+            return "samanniminen tiedosto on jo olemassa";
         case ENOMEM:
             return "muisti loppui";
         case EIO:
@@ -33,7 +36,8 @@ std::string system_error_text(int error_number)
         case ELOOP:
             return "liian monta symbolista linkkiä peräkkäin";
         default:
-            return std::strerror(error_number);
+            // The system's own words are English; its number lets one look them up.
+            return "järjestelmävirhe " + std::to_string(error_number);
     }
 }
 

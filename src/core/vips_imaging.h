@@ -15,8 +15,8 @@
 // when a photo or a save first needs it.
 namespace quillory {
 
-// What decode_photo, make_preview, encode_png, encode_jpeg and
-// recipe_text_in promise, done with libvips; they throw as those do.
+// What decode_photo, make_preview, encode_png and encode_jpeg promise, done with libvips; they
+// throw as those do.
 [[nodiscard]] Photo decode_photo_with_vips(std::vector<unsigned char> file,
                                            const DecodeLimits& limits);
 // `size` is the preview's in pixels.
@@ -24,7 +24,5 @@ namespace quillory {
 [[nodiscard]] QByteArray encode_png_with_vips(const QImage& image, const ImageNotes& notes);
 [[nodiscard]] QByteArray encode_jpeg_with_vips(const QImage& image, int quality,
                                                const ImageNotes& notes);
-// The recipe line in an exported PNG's text chunk or JPEG's XMP packet.
-[[nodiscard]] std::string recipe_in_image_with_vips(std::span<const unsigned char> file);
 
 }  // namespace quillory
