@@ -1,6 +1,7 @@
 #include "postscript_writer.h"
 
 #include <map>
+#include <optional>
 #include <variant>
 
 #include "page_text.h"

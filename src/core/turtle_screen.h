@@ -39,7 +39,6 @@ public:
     // With auto refresh on (the default), every drawing operation reaches the
     // view at once; with it off, drawing only records and update() shows it.
     void set_auto_refresh(bool enabled);
-    [[nodiscard]] bool auto_refresh() const { return auto_refresh_; }
 
     // Rasterises what was added since the previous update and tells the
     // listener which surface rectangle changed.

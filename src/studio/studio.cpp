@@ -165,9 +165,12 @@ void Studio::draw_and_report()
     const QString style_name = settings_.art_var.get();
     const ArtStyle& style = art_style_for(style_name.toStdString());
     const std::string parameter = settings_.parameter_var(style).get().toStdString();
-    state_.recipe = recipe_for_next_drawing(std::string(style.name), parameter, state_.rgb_colors);
+    // Taken before drawing (where the generator stands now), kept once the
+    // drawing has succeeded: a picture cut short has no recipe that draws it.
+    Recipe recipe = recipe_for_next_drawing(std::string(style.name), parameter, state_.rgb_colors);
     state_.picture_unsaved = true;
     style.draw(turtle_screen(), state_.rgb_colors, parameter);
+    state_.recipe = std::move(recipe);
     QString note;
     if (settings_.autosave_var.get()) {
         const ExportedFiles files = canvas_export_->export_art();
