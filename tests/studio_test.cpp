@@ -153,7 +153,7 @@ TEST_F(StudioActions, FailingGeneratorReportsInStatusAndBox)
     ASSERT_EQ(dialogs->errors_shown.size(), 1);
     EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Piirtäminen epäonnistui:\n"));
     EXPECT_TRUE(dialogs->errors_shown[0].contains("abc"));
-    EXPECT_TRUE(drawing().empty());  // the surface was still replaced
+    EXPECT_TRUE(drawing().empty());                    // the surface was still replaced
     EXPECT_FALSE(studio->state().recipe.has_value());  // nothing drawn, nothing to replay
 }
 
