@@ -23,9 +23,9 @@ TEST(PostScript, RendersWithGhostscriptToThePictureOnScreen)
     seed_random(42);
     TurtleScreen screen(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG);
     const Palette palette{{200, 30, 40}, {20, 60, 180}, {30, 160, 60}, {20, 20, 20}};
-    art_style_for(CIRCLE_ART).draw(screen, palette, "7");
-    art_style_for(RANDOM_WALK_ART).draw(screen, palette, "A4");
-    art_style_for(DOT_ART).draw(screen, palette, "100");
+    find_style(CIRCLE_ART)->draw(screen, palette, "7");
+    find_style(RANDOM_WALK_ART)->draw(screen, palette, "A4");
+    find_style(DOT_ART)->draw(screen, palette, "100");
     const std::string document = postscript_document(screen);
     EXPECT_NE(document.find("%%BoundingBox: 0 0 980 700\n"), std::string::npos);
     EXPECT_TRUE(document.ends_with("showpage\n%%Trailer\n%%EOF\n"));

@@ -191,7 +191,7 @@ protected:
     {
         if (!studio->state().has_image()) choose(some_photo());
         studio->settings().art_var.set(style);
-        studio->settings().parameter_var(art_style_for(style.toStdString())).set(parameter);
+        studio->settings().parameter_var(*find_style(style.toStdString())).set(parameter);
         const QStringList before = home.exported_files();
         studio->create_art();
         for (const QString& name : home.exported_files()) {

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 
+#include <array>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "art_styles.h"
 #include "canvas_export.h"
+#include "palette_source.h"
+#include "recipe.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
+#include "turtle.h"
 
 namespace quillory {
 namespace {
@@ -123,7 +131,7 @@ TEST_P(StyleDrawing, DrawsTheStyleWithItsParameter)
     StudioSettings& settings = studio->settings();
     settings.autosave_var.set(false);
     settings.art_var.set(GetParam().style);
-    settings.parameter_var(art_style_for(GetParam().style)).set(GetParam().parameter);
+    settings.parameter_var(*find_style(GetParam().style)).set(GetParam().parameter);
     studio->create_art();
     EXPECT_EQ(status(), QString(GetParam().style) + " valmis.");
     EXPECT_EQ(GetParam().count(drawing()), GetParam().shapes);
@@ -141,6 +149,57 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, ' ');
         return name;
     });
+
+// A style for the test below: `count` dots in a row.
+void draw_dots_in_a_row(TurtleScreen& screen, const Palette& palette, std::string_view count)
+{
+    Turtle turtle(screen);
+    turtle.pen_up();
+    for (int dot = 0; dot < std::stoi(std::string(count)); ++dot) {
+        turtle.go_to(-400 + 80 * dot, 0);
+        turtle.dot(40, palette.front());
+    }
+    screen.update();
+}
+
+constexpr std::array<std::string_view, 2> DOTS_IN_A_ROW{"3", "6"};
+
+// One more row in the style table and nothing else: the style choice lists
+// it, the panel shows its parameter, the settings keep it, "Luo Art" draws
+// it and its recipe names it and reads back.
+TEST(NewStyle, NeedsOnlyItsRow)
+{
+    std::vector<ArtStyle> table(art_styles().begin(), art_styles().end());
+    table.push_back({"Row Art", "Pisteitä rivissä", DOTS_IN_A_ROW, "3", draw_dots_in_a_row});
+    const StyleTableForTests with_row_art(table);
+    auto scripted = std::make_unique<testing::ScriptedDialogs>();
+    scripted->paths_to_choose << some_photo();
+    Studio studio(std::move(scripted));
+    StudioWindow& window = studio.window();
+
+    ASSERT_EQ(window.style_choice()->count(), 4);
+    EXPECT_EQ(window.style_choice()->itemText(3), "Row Art");
+    studio.settings().art_var.set("Row Art");
+    auto* choice = window.parameter_row()->findChild<QComboBox*>();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->currentText(), "3");
+    Q_EMIT choice->textActivated("6");  // the user picks 6
+    EXPECT_EQ(studio.settings().parameter_var(table.back()).get(), "6");
+    // The other styles keep theirs: the new one has a setting of its own.
+    EXPECT_EQ(studio.settings().dot_var.get(), "100");
+    EXPECT_EQ(studio.settings().size_var.get(), "A3");
+    EXPECT_EQ(studio.settings().circle_var.get(), "7");
+
+    studio.palette_source().choose_image();
+    studio.settings().autosave_var.set(false);
+    studio.create_art();
+    EXPECT_EQ(studio.settings().status_var.get(), "Row Art valmis.");
+    EXPECT_EQ(shapes_of<DotShape>(studio.turtle_screen().display_list()).size(), 6u);
+    ASSERT_TRUE(studio.state().recipe.has_value());
+    const Recipe read_back = parse_recipe(recipe_json(*studio.state().recipe));
+    EXPECT_EQ(read_back.style, "Row Art");
+    EXPECT_EQ(read_back.parameter, "6");
+}
 
 TEST_F(StudioActions, FailingGeneratorReportsInStatusAndBox)
 {

@@ -231,8 +231,8 @@ TEST(TurtleScreen, RasterDrawnInBandsEqualsOneDrawnALittleAtATime)
 {
     seed_random(7);
     TurtleScreen little_by_little(980, 700, PAPER, 3.0);
-    art_style_for(RANDOM_WALK_ART).draw(little_by_little, {{200, 0, 0}, {0, 90, 200}}, "A4");
-    art_style_for(CIRCLE_ART).draw(little_by_little, {{30, 160, 60}, {20, 20, 20}}, "5");
+    find_style(RANDOM_WALK_ART)->draw(little_by_little, {{200, 0, 0}, {0, 90, 200}}, "A4");
+    find_style(CIRCLE_ART)->draw(little_by_little, {{30, 160, 60}, {20, 20, 20}}, "5");
     TurtleScreen at_once(980, 700, PAPER, 3.0);
     at_once.set_auto_refresh(false);
     for (const Shape& shape : little_by_little.display_list()) at_once.add(shape);

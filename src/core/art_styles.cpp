@@ -43,6 +43,9 @@ constexpr std::array<ArtStyle, 3> STYLES{{
     {CIRCLE_ART, "Ympyräryhmien määrä", CIRCLE_GROUP_COUNTS, "7", draw_circle_art},
 }};
 
+// What art_styles() gives: the styles above, unless a test put its own table in.
+std::span<const ArtStyle> current_table = STYLES;
+
 }  // namespace
 
 const CompositionSize& composition_size(std::string_view key)
@@ -56,13 +59,23 @@ const CompositionSize& composition_size(std::string_view key)
 
 std::span<const ArtStyle> art_styles()
 {
-    return STYLES;
+    return current_table;
 }
 
-const ArtStyle& art_style_for(std::string_view art_name)
+const ArtStyle* find_style(std::string_view name)
 {
-    const auto found = std::ranges::find(STYLES, art_name, &ArtStyle::name);
-    return found != STYLES.end() ? *found : STYLES.back();
+    const auto found = std::ranges::find(current_table, name, &ArtStyle::name);
+    return found != current_table.end() ? &*found : nullptr;
+}
+
+StyleTableForTests::StyleTableForTests(std::span<const ArtStyle> table) : previous_(current_table)
+{
+    current_table = table;
+}
+
+StyleTableForTests::~StyleTableForTests()
+{
+    current_table = previous_;
 }
 
 }  // namespace quillory

@@ -33,7 +33,9 @@ inline constexpr std::array<CompositionSize, 3> size_mapping{{
 const CompositionSize& composition_size(std::string_view key);
 
 // One art style: its name, its one parameter and how it draws. Adding a
-// style means one row in art_styles() and one generator.
+// style means one row in art_styles() and one generator: the window's
+// choices, settings panel and parameter setting and the recipes follow the
+// table.
 struct ArtStyle {
     std::string_view name;             // as shown and as art_var holds it
     std::string_view parameter_label;  // the settings panel's label for the parameter
@@ -48,8 +50,20 @@ struct ArtStyle {
 // Every style, in the order the style choice lists them.
 std::span<const ArtStyle> art_styles();
 
-// The style whose name equals `art_name` exactly; any other name gives the
-// last row, Circle Art.
-const ArtStyle& art_style_for(std::string_view art_name);
+// The style whose name equals `name` exactly, or nullptr when there is none.
+[[nodiscard]] const ArtStyle* find_style(std::string_view name);
+
+// While it lives, art_styles() gives `table` instead of the program's own
+// styles: how tests show that one more row is all a new style needs.
+class StyleTableForTests {
+public:
+    explicit StyleTableForTests(std::span<const ArtStyle> table);
+    ~StyleTableForTests();
+    StyleTableForTests(const StyleTableForTests&) = delete;
+    StyleTableForTests& operator=(const StyleTableForTests&) = delete;
+
+private:
+    std::span<const ArtStyle> previous_;
+};
 
 }  // namespace quillory

@@ -137,10 +137,9 @@ Palette palette_field(const QJsonObject& object)
 
 const ArtStyle& style_named(const std::string& name)
 {
-    const auto styles = art_styles();
-    const auto found = std::ranges::find(styles, name, &ArtStyle::name);
-    if (found == styles.end()) refuse("tuntematon tyyli " + quoted(name));
-    return *found;
+    const ArtStyle* style = find_style(name);
+    if (style == nullptr) refuse("tuntematon tyyli " + quoted(name));
+    return *style;
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ void SettingsPanel::update_parameter_controls()
     column->addWidget(heading, 0, Qt::AlignLeft);
     column->addSpacing(8);
 
-    const ArtStyle& style = art_style_for(settings_.art_var.get().toStdString());
+    const ArtStyle& style = settings_.selected_style();
     auto* label = new QLabel(to_qstring(style.parameter_label), parameter_row_);
     set_studio_style(label, "SidebarText.TLabel");
     column->addWidget(label, 0, Qt::AlignLeft);

@@ -163,7 +163,7 @@ void Studio::show_before_drawing()
 void Studio::draw_and_report()
 {
     const QString style_name = settings_.art_var.get();
-    const ArtStyle& style = art_style_for(style_name.toStdString());
+    const ArtStyle& style = settings_.selected_style();
     const std::string parameter = settings_.parameter_var(style).get().toStdString();
     // Taken before drawing (where the generator stands now), kept once the
     // drawing has succeeded: a picture cut short has no recipe that draws it.

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -15,10 +16,16 @@
 
 namespace quillory {
 
-// The start value of a style's parameter, from the table of styles.
-[[nodiscard]] inline QString default_parameter(std::string_view style_name)
+// Each style's parameter setting, one per row of the style table, at the
+// row's default.
+using StyleParameters = std::map<std::string_view, ObservableText>;
+[[nodiscard]] inline StyleParameters parameters_at_defaults()
 {
-    return to_qstring(art_style_for(style_name).default_parameter);
+    StyleParameters parameters;
+    for (const ArtStyle& style : art_styles()) {
+        parameters.try_emplace(style.name, to_qstring(style.default_parameter));
+    }
+    return parameters;
 }
 
 // The settings the widgets show and edit, with their start values.
@@ -27,17 +34,24 @@ struct StudioSettings {
     ObservableText status_var{QStringLiteral("Lataa kuva ja valitse taidetyyli.")};
     ObservableText art_var{to_qstring(art_styles().front().name)};
     // Each style keeps its own parameter while another one is selected.
-    ObservableText dot_var{default_parameter(DOT_ART)};
-    ObservableText size_var{default_parameter(RANDOM_WALK_ART)};
-    ObservableText circle_var{default_parameter(CIRCLE_ART)};
+    StyleParameters parameters = parameters_at_defaults();
+    ObservableText& dot_var = parameters.at(DOT_ART);
+    ObservableText& size_var = parameters.at(RANDOM_WALK_ART);
+    ObservableText& circle_var = parameters.at(CIRCLE_ART);
     ObservableFlag autosave_var{true};
+
+    // The style art_var selects: its row, or for any other text the last
+    // row, as the window has always drawn "any other" style.
+    [[nodiscard]] const ArtStyle& selected_style() const
+    {
+        const ArtStyle* style = find_style(art_var.get().toStdString());
+        return style != nullptr ? *style : art_styles().back();
+    }
 
     // The setting that holds `style`'s parameter.
     [[nodiscard]] ObservableText& parameter_var(const ArtStyle& style)
     {
-        if (style.name == DOT_ART) return dot_var;
-        if (style.name == RANDOM_WALK_ART) return size_var;
-        return circle_var;
+        return parameters.at(style.name);
     }
 };
 
