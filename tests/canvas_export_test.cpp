@@ -109,6 +109,37 @@ TEST_F(Export, QuickExportsNeverReplaceEachOther)
     EXPECT_EQ(bases.size(), 3);
 }
 
+// An SVG or a PDF alone takes its name too: "Tallenna SVG ja PDF" never
+// replaces an earlier pair, whichever of its two files is found first.
+TEST_F(Export, VectorSavesNeverReplaceEarlierVectorFiles)
+{
+    for (const char* suffix : {".svg", ".pdf"}) {
+        ASSERT_TRUE(QDir(home.exports()).removeRecursively() && QDir().mkpath(home.exports()));
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList earlier;
+        for (int second = 0; second < 5; ++second) {
+            earlier << QDir(home.exports())
+                           .filePath("dot_art-" + now.addSecs(second).toString("yyyyMMdd-HHmmss") +
+                                     suffix);
+            testing::write_file(earlier.back(), "earlier");
+        }
+        studio->canvas_export().save_vector_art();
+
+        ASSERT_TRUE(dialogs->errors_shown.isEmpty())
+            << dialogs->errors_shown.join('\n').toStdString();
+        EXPECT_TRUE(QRegularExpression("^Tallennettu: dot_art-\\d{8}-\\d{6}-2\\.svg ja "
+                                       "dot_art-\\d{8}-\\d{6}-2\\.pdf$")
+                        .match(status())
+                        .hasMatch())
+            << suffix << ": " << status().toStdString();
+        for (const QString& file : earlier) {
+            QFile kept(file);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll().toStdString(), "earlier") << file.toStdString();
+        }
+    }
+}
+
 TEST_F(Export, PlantedSymbolicLinksAreNeverWrittenThrough)
 {
     QDir().mkpath(home.exports());

@@ -462,5 +462,13 @@ TEST_F(MadePhotos, SixtyMegapixelJpegLoadsAtReducedSize)
     EXPECT_GE(extract_palette(photo).size(), 20u);
 }
 
+// A wide panorama's preview is only 290 × 29: 1/8 would still cover it, but
+// would leave the palette 25,000 pixels to learn from. 1/4 keeps 100,000.
+TEST_F(MadePhotos, PanoramaIsReducedNoFurtherThanThePaletteNeeds)
+{
+    stripes(4000, 400).jpegsave(path("panorama.jpg").c_str());
+    EXPECT_EQ(load_photo(path("panorama.jpg")).pixels.size(), QSize(1000, 100));
+}
+
 }  // namespace
 }  // namespace quillory

@@ -42,5 +42,20 @@ TEST(PostScript, RendersWithGhostscriptToThePictureOnScreen)
     EXPECT_EQ(rendered.pixel(2, 2), raster.pixel(2, 2));  // the background reaches the corners
 }
 
+// Components run from 0 to 1, 255 being full: (255, 128, 0) is
+// 1 0.5019607843137255 0, in the shortest form that reads back exactly.
+TEST(PostScript, WritesEachColourAsItsComponentsOf255)
+{
+    TurtleScreen screen(100, 80, {255, 250, 240}, TurtleScreen::DisplayListOnly{});
+    screen.add(DotShape{{0, 0}, 10, {255, 128, 0}});
+    const std::string document = postscript_document(screen);
+    EXPECT_NE(document.find("/c0 {1 0.5019607843137255 0 setrgbcolor} bind def\n"),
+              std::string::npos)
+        << document;
+    EXPECT_NE(document.find("\n1 0.9803921568627451 0.9411764705882353 setrgbcolor\n"),
+              std::string::npos)
+        << document;
+}
+
 }  // namespace
 }  // namespace quillory

@@ -98,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         BadRecipe{"other canvas",
                   [](std::string line) { return replaced(line, "[980,700]", "[1000,700]"); }},
+        BadRecipe{"other canvas height",
+                  [](std::string line) { return replaced(line, "[980,700]", "[980,701]"); }},
         BadRecipe{"seed as a number",
                   [](std::string line) {
                       return replaced(line, "\"0xfedcba9876543210\"", "18364758544493064720");

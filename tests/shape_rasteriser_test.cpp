@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -74,6 +75,56 @@ Difference difference(const QImage& ours, const QImage& qts, Rgb shape_colour)
     return result;
 }
 
+// How far inside the shape the point `at` of a raster of `device_pixel_ratio`
+// lies, in its pixels; below zero outside.
+double depth_inside(const Shape& shape, QPointF at, qreal device_pixel_ratio)
+{
+    const auto device = [&](Point p) {
+        return QPointF(WIDTH / 2.0 + p.x, HEIGHT / 2.0 - p.y) * device_pixel_ratio;
+    };
+    const auto distance = [](QPointF from, QPointF to) {
+        return std::hypot(to.x() - from.x(), to.y() - from.y());
+    };
+    if (const auto* line = std::get_if<LineShape>(&shape)) {
+        const QPointF from = device(line->from);
+        const QPointF along = device(line->to) - from;
+        const double t = std::clamp(
+            QPointF::dotProduct(at - from, along) / QPointF::dotProduct(along, along), 0.0, 1.0);
+        return line->width * device_pixel_ratio / 2 - distance(at, from + along * t);
+    }
+    if (const auto* dot = std::get_if<DotShape>(&shape)) {
+        return dot->diameter * device_pixel_ratio / 2 - distance(at, device(dot->centre));
+    }
+    const auto& circle = std::get<CircleShape>(shape);
+    const double from_centre = distance(at, device(circle.centre));
+    const double half_width = circle.width / 2;
+    return std::min((circle.radius + half_width) * device_pixel_ratio - from_centre,
+                    from_centre - (circle.radius - half_width) * device_pixel_ratio);
+}
+
+// The shape as its rule says to draw it: each pixel mixed by how far its
+// centre lies inside, from none half a pixel outside an edge to full half a
+// pixel inside it.
+QImage covered_by_depth(const Shape& shape, qreal device_pixel_ratio)
+{
+    QImage image = blank(device_pixel_ratio);
+    const Rgb colour = colour_of(shape);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double coverage = std::clamp(
+                depth_inside(shape, QPointF(x + 0.5, y + 0.5), device_pixel_ratio) + 0.5, 0.0, 1.0);
+            const QRgb under = image.pixel(x, y);
+            const auto mix = [&](int over, int below) {
+                return static_cast<int>(std::lround(below + (over - below) * coverage));
+            };
+            image.setPixel(x, y,
+                           qRgb(mix(colour.red, qRed(under)), mix(colour.green, qGreen(under)),
+                                mix(colour.blue, qBlue(under))));
+        }
+    }
+    return image;
+}
+
 struct ShapeCase {
     const char* name;
     Shape shape;
@@ -104,6 +155,21 @@ TEST_P(RasterisedShape, MatchesQtsAntialiasedRenderingUpToEdgePixels)
                    colour_of(GetParam().shape));
     EXPECT_LE(found.largest_pure, PURE_TOLERANCE);
     EXPECT_LE(found.largest_edge, EDGE_TOLERANCE);
+}
+
+// The quick road (runs filled whole, only edge pixels measured) draws what
+// measuring every pixel would, up to rounding in the mix (MIX_TOLERANCE); a
+// rim or an end drawn solid instead of half covered is off by half the colour.
+constexpr int MIX_TOLERANCE = 2;
+
+TEST_P(RasterisedShape, CoversEachPixelByHowDeepInsideTheShapeItsCentreLies)
+{
+    QImage ours = blank(GetParam().device_pixel_ratio);
+    ShapeRasteriser(ours, WIDTH, HEIGHT).draw(GetParam().shape);
+    const Difference found =
+        difference(ours, covered_by_depth(GetParam().shape, GetParam().device_pixel_ratio),
+                   colour_of(GetParam().shape));
+    EXPECT_LE(std::max(found.largest_pure, found.largest_edge), MIX_TOLERANCE);
 }
 
 INSTANTIATE_TEST_SUITE_P(
