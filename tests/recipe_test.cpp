@@ -57,17 +57,23 @@ std::string replaced(std::string line, const std::string& from, const std::strin
     return line.replace(line.find(from), from.size(), to);
 }
 
-class RefusedRecipe : public ::testing::TestWithParam<BadRecipe> {};
-
-TEST_P(RefusedRecipe, IsRefusedWithAReason)
+// The line is refused as no usable recipe, with a reason.
+void expect_refused(const std::string& line)
 {
-    const std::string line = GetParam().spoil(recipe_json(sample_recipe()));
     try {
         (void)parse_recipe(line);
         FAIL() << "accepted " << line;
     } catch (const RecipeError& error) {
         EXPECT_TRUE(std::string(error.what()).starts_with("Resepti ei kelpaa: ")) << error.what();
     }
+}
+
+class RefusedRecipe : public ::testing::TestWithParam<BadRecipe> {};
+
+TEST_P(RefusedRecipe, IsRefusedWithAReason)
+{
+    const std::string line = GetParam().spoil(recipe_json(sample_recipe()));
+    expect_refused(line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,13 +132,8 @@ TEST_P(RecipePosition, IsReadWithinReachOrRefused)
                                       "\"position\":" + GetParam().written);
     if (GetParam().expected) {
         EXPECT_EQ(parse_recipe(line).position, *GetParam().expected);
-        return;
-    }
-    try {
-        (void)parse_recipe(line);
-        FAIL() << "accepted " << line;
-    } catch (const RecipeError& error) {
-        EXPECT_TRUE(std::string(error.what()).starts_with("Resepti ei kelpaa: ")) << error.what();
+    } else {
+        expect_refused(line);
     }
 }
 

@@ -121,42 +121,54 @@ private:
     QWidget* squeezable_ = nullptr;
 };
 
+// Does `act` to the watched widget for the key presses `matches` picks,
+// instead of delivering them.
+class KeyHandler : public QObject {
+public:
+    KeyHandler(QObject* parent, bool (*matches)(const QKeyEvent&), void (*act)(QWidget&))
+        : QObject(parent), matches_(matches), act_(act)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        if (!matches_(*static_cast<QKeyEvent*>(event))) return false;
+        act_(*static_cast<QWidget*>(watched));
+        return true;
+    }
+
+private:
+    bool (*matches_)(const QKeyEvent&);
+    void (*act_)(QWidget&);
+};
+
 // Shift+F10 opens the focused widget's context menu, as the Menu key does
 // (the window system sends that one as a context-menu request of its own).
-class MenuOnShiftF10 : public QObject {
-public:
-    using QObject::QObject;
+bool is_shift_f10(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier;
+}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::ShiftModifier) return false;
-        auto* widget = static_cast<QWidget*>(watched);
-        const QPoint middle = widget->rect().center();
-        QContextMenuEvent request(QContextMenuEvent::Keyboard, middle, widget->mapToGlobal(middle));
-        QCoreApplication::sendEvent(widget, &request);
-        return true;
-    }
-};
+void open_context_menu(QWidget& widget)
+{
+    const QPoint middle = widget.rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, middle, widget.mapToGlobal(middle));
+    QCoreApplication::sendEvent(&widget, &request);
+}
 
 // Enter and Return press the focused button, as Space does.
-class PressOnEnter : public QObject {
-public:
-    using QObject::QObject;
+bool is_enter(const QKeyEvent& key)
+{
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    return enter && !(key.modifiers() & ~Qt::KeypadModifier);
+}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!enter || key->modifiers() & ~Qt::KeypadModifier) return false;
-        static_cast<QPushButton*>(watched)->click();
-        return true;
-    }
-};
+void press_button(QWidget& button)
+{
+    static_cast<QPushButton&>(button).click();
+}
 
 }  // namespace
 
@@ -182,7 +194,7 @@ StudioWindow::StudioWindow(StudioSettings& settings)
     row->addWidget(build_sidebar(settings));
     row->addSpacing(20);
     row->addWidget(build_canvas_card(), 1);
-    menu_on_shift_f10_ = new MenuOnShiftF10(this);
+    menu_on_shift_f10_ = new KeyHandler(this, is_shift_f10, open_context_menu);
     add_context_menus();
     add_shortcuts();
     order_tabs();
@@ -273,7 +285,7 @@ void StudioWindow::add_shortcuts()
         {save_button_, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
         {close_button_, {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
     };
-    auto* press_on_enter = new PressOnEnter(this);
+    auto* press_on_enter = new KeyHandler(this, is_enter, press_button);
     for (const auto& [button, sequences] : keys) {
         QStringList names;
         for (const QKeySequence& sequence : sequences) {
