@@ -30,6 +30,8 @@
 namespace quillory {
 namespace {
 
+using testing::big_endian;
+using testing::png_chunk;
 using testing::write_file;
 
 // Images made here with libvips, from small beginnings, to be read back.
@@ -193,30 +195,6 @@ TEST_F(MadePhotos, TinyAndExtremeShapesStillGiveAPreview)
     EXPECT_EQ(make_preview(load_photo(path("strip.png"))).size(), QSize(290, 1));
     EXPECT_EQ(make_preview(load_photo(path("sliver.png"))).size(), QSize(2, 1740));
     EXPECT_EQ(make_preview(load_photo(path("screenshot.jpg"))).size(), QSize(290, 644));
-}
-
-std::uint32_t crc32(const QByteArray& bytes)
-{
-    std::uint32_t crc = 0xffffffffu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<std::uint8_t>(byte);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray big_endian(std::uint32_t value)
-{
-    QByteArray bytes(4, '\0');
-    for (int index = 0; index < 4; ++index)
-        bytes[index] = static_cast<char>(value >> (24 - 8 * index));
-    return bytes;
-}
-
-QByteArray png_chunk(const QByteArray& type, const QByteArray& data)
-{
-    return big_endian(static_cast<std::uint32_t>(data.size())) + type + data +
-           big_endian(crc32(type + data));
 }
 
 // A well-formed PNG whose header claims 60,000 × 60,000 pixels.

@@ -6,8 +6,6 @@
 #include <QByteArray>
 #include <QImage>
 
-#include <zlib.h>
-
 #include <functional>
 #include <span>
 #include <string>
@@ -19,6 +17,9 @@
 
 namespace quillory {
 namespace {
+
+using testing::big_endian;
+using testing::png_chunk;
 
 const std::string LINE =
     R"({"quillory":1,"style":"Dot Art","parameter":"100","seed":"0x1f","position":7,)"
@@ -35,23 +36,6 @@ QImage small_picture()
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     return image;
-}
-
-QByteArray big_endian(std::uint32_t value)
-{
-    QByteArray bytes(4, '\0');
-    for (int index = 0; index < 4; ++index)
-        bytes[index] = static_cast<char>(value >> (24 - 8 * index));
-    return bytes;
-}
-
-QByteArray png_chunk(const QByteArray& type, const QByteArray& data)
-{
-    const QByteArray typed = type + data;
-    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(typed.constData()),
-                           static_cast<uInt>(typed.size()));
-    return big_endian(static_cast<std::uint32_t>(data.size())) + typed +
-           big_endian(static_cast<std::uint32_t>(crc));
 }
 
 QByteArray deflated(const QByteArray& text)

@@ -136,7 +136,19 @@ void PrintTo(const ShapeCase& shape_case, std::ostream* out)
     *out << shape_case.name;
 }
 
-class RasterisedShape : public ::testing::TestWithParam<ShapeCase> {};
+class RasterisedShape : public ::testing::TestWithParam<ShapeCase> {
+protected:
+    // How the row's shape as our rasteriser draws it differs from the
+    // reference that `reference_of` makes of the shape at the row's pixel ratio.
+    static Difference ours_against(QImage (*reference_of)(const Shape&, qreal))
+    {
+        const ShapeCase& row = GetParam();
+        QImage ours = blank(row.device_pixel_ratio);
+        ShapeRasteriser(ours, WIDTH, HEIGHT).draw(row.shape);
+        return difference(ours, reference_of(row.shape, row.device_pixel_ratio),
+                          colour_of(row.shape));
+    }
+};
 
 // Where Qt paints a pixel wholly inside or outside the shape, ours must too,
 // give or take the faint coverage one rasteriser finds and the other rounds
@@ -148,11 +160,7 @@ constexpr int EDGE_TOLERANCE = 140;
 
 TEST_P(RasterisedShape, MatchesQtsAntialiasedRenderingUpToEdgePixels)
 {
-    QImage ours = blank(GetParam().device_pixel_ratio);
-    ShapeRasteriser(ours, WIDTH, HEIGHT).draw(GetParam().shape);
-    const Difference found =
-        difference(ours, painted_by_qt(GetParam().shape, GetParam().device_pixel_ratio),
-                   colour_of(GetParam().shape));
+    const Difference found = ours_against(painted_by_qt);
     EXPECT_LE(found.largest_pure, PURE_TOLERANCE);
     EXPECT_LE(found.largest_edge, EDGE_TOLERANCE);
 }
@@ -164,11 +172,7 @@ constexpr int MIX_TOLERANCE = 2;
 
 TEST_P(RasterisedShape, CoversEachPixelByHowDeepInsideTheShapeItsCentreLies)
 {
-    QImage ours = blank(GetParam().device_pixel_ratio);
-    ShapeRasteriser(ours, WIDTH, HEIGHT).draw(GetParam().shape);
-    const Difference found =
-        difference(ours, covered_by_depth(GetParam().shape, GetParam().device_pixel_ratio),
-                   colour_of(GetParam().shape));
+    const Difference found = ours_against(covered_by_depth);
     EXPECT_LE(std::max(found.largest_pure, found.largest_edge), MIX_TOLERANCE);
 }
 

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <zlib.h>
+
 namespace quillory::testing {
 
 QString test_photo(const QString& file_name)
@@ -139,6 +141,23 @@ QImage rsvg_picture(const QString& path)
 {
     const QString output = path + ".rsvg.png";
     return rendered_by("rsvg-convert", {path, "-o", output}, output);
+}
+
+QByteArray big_endian(std::uint32_t value)
+{
+    QByteArray bytes(4, '\0');
+    for (int index = 0; index < 4; ++index)
+        bytes[index] = static_cast<char>(value >> (24 - 8 * index));
+    return bytes;
+}
+
+QByteArray png_chunk(const QByteArray& type, const QByteArray& data)
+{
+    const QByteArray typed = type + data;
+    const uLong checksum = crc32(0, reinterpret_cast<const Bytef*>(typed.constData()),
+                                 static_cast<uInt>(typed.size()));
+    return big_endian(static_cast<std::uint32_t>(data.size())) + typed +
+           big_endian(static_cast<std::uint32_t>(checksum));
 }
 
 QString ScriptedDialogs::choose_image_path()

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -69,6 +70,12 @@ QImage ghostscript_page(const QString& path);
 
 // An SVG file as librsvg renders it; a null image when it fails.
 QImage rsvg_picture(const QString& path);
+
+// `value` as four bytes, most significant first, as PNG and JPEG write numbers.
+QByteArray big_endian(std::uint32_t value);
+
+// A PNG chunk of `type` holding `data`: its length, type, data and checksum.
+QByteArray png_chunk(const QByteArray& type, const QByteArray& data);
 
 // `image` encoded as "PNG" or "JPG".
 QByteArray encoded(const QImage& image, const char* format);
