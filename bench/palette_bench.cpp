@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "palette.h"
-#include "photo.h"
+#include "imaging.h"
 
 namespace quillory {
 namespace {

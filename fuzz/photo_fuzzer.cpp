@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "palette.h"
-#include "photo.h"
+#include "imaging.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 
 #include "decode_cost.h"
 
+#include "imaging.h"
 #include "palette.h"
-#include "photo.h"
 #include "test_support.h"
-#include "vips_bridge.h"
+#include "vips_runtime.h"
 
 namespace quillory {
 namespace {

@@ -17,11 +17,11 @@
 #include <sys/stat.h>
 
 #include "colour_extractor.h"
+#include "imaging.h"
 #include "jpeg_decoding.h"
 #include "palette.h"
-#include "photo.h"
 #include "test_support.h"
-#include "vips_bridge.h"
+#include "vips_runtime.h"
 
 namespace quillory {
 namespace {
@@ -67,7 +67,7 @@ QImage split_image(QColor left, QColor right, QImage::Format format = QImage::Fo
 TEST(PhotoDecoding, StartsWithoutLoaderModulesAndLeavesTheEnvironmentAsItWas)
 {
     ASSERT_EQ(qgetenv("VIPSHOME"), QByteArray());
-    warm_up_photo_analysis();
+    warm_up_imaging();
     EXPECT_EQ(vips_type_find("VipsOperation", "heifload"), 0u);
     EXPECT_EQ(vips_type_find("VipsOperation", "magickload"), 0u);
     EXPECT_NE(vips_type_find("VipsOperation", "jpegload_buffer"), 0u);

@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "image_encoding.h"
+#include "imaging.h"
 #include "recipe.h"
 #include "recipe_file.h"
 #include "test_support.h"

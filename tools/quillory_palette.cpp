@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "palette.h"
-#include "photo.h"
+#include "imaging.h"
 
 namespace {
 

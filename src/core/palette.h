@@ -20,12 +20,6 @@ inline constexpr std::size_t PALETTE_CAP = 100;
 // order first met, no more than PALETTE_CAP. May be empty.
 [[nodiscard]] Palette palette_from_colours(std::span<const Rgb> extracted);
 
-// Analyses a tiny JPEG and PNG made in memory as a photo is analysed, so that
-// the user's first photo does not pay for starting libvips and for the first
-// use of the decoders, the preview and the palette's tables. Never throws: a
-// failure here shows again, and is reported, with a real photo.
-void warm_up_photo_analysis() noexcept;
-
 // The palette of a decoded photo: palette_amount colours asked of it, then
 // filtered by palette_from_colours.
 [[nodiscard]] Palette extract_palette(const Photo& photo);

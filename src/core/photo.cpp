@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "photo_file.h"
-
 namespace quillory {
 
 QSize preview_size(int width, int height)
@@ -14,11 +12,6 @@ QSize preview_size(int width, int height)
     }
     const auto narrowed = static_cast<long long>(width) * MAX_PREVIEW_HEIGHT / height;
     return {static_cast<int>(std::max(narrowed, 1LL)), MAX_PREVIEW_HEIGHT};
-}
-
-Photo load_photo(const std::string& path)
-{
-    return decode_photo(read_photo_file(path));
 }
 
 }  // namespace quillory

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace quillory {
 
@@ -54,24 +53,5 @@ class PhotoError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// Decodes the JPEG or PNG file at `path` (a path in the system's encoding)
-// at reduced size (JPEGs shrink while they load), applying its EXIF
-// orientation and converting any embedded colour profile to sRGB. Throws
-// PhotoError when the file is missing, unreadable, no regular file (see
-// read_photo_file), or when decode_photo refuses its content.
-[[nodiscard]] Photo load_photo(const std::string& path);
-
-// Decodes a JPEG or PNG file's content as load_photo does. Throws PhotoError
-// when it is no JPEG or PNG, when its data ends before the image does (a
-// missing end marker alone is no fault), when it is damaged, or when it is
-// beyond `limits`.
-[[nodiscard]] Photo decode_photo(std::vector<unsigned char> file, const DecodeLimits& limits = {});
-
-// The photo's preview: resized with a 3-lobe Lanczos filter to
-// preview_size() of its full upright size, in pixels of a screen with
-// `device_pixel_ratio` (twice as many each way at 2, for a sharp preview
-// there; the image says so). Throws PhotoError on failure.
-[[nodiscard]] QImage make_preview(const Photo& photo, qreal device_pixel_ratio = 1.0);
 
 }  // namespace quillory

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "image_encoding.h"
+#include "image_notes.h"
 
 namespace quillory {
 

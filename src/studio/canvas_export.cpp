@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "busy_state.h"
-#include "image_encoding.h"
+#include "imaging.h"
 #include "postscript_writer.h"
 #include "studio_state.h"
 #include "system_error.h"

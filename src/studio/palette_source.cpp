@@ -12,7 +12,7 @@
 
 #include "busy_state.h"
 #include "palette.h"
-#include "photo.h"
+#include "imaging.h"
 #include "studio_state.h"
 #include "user_dialogs.h"
 

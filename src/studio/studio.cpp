@@ -19,6 +19,7 @@
 #include "app_constants.h"
 #include "art_styles.h"
 #include "canvas_export.h"
+#include "imaging.h"
 #include "palette.h"
 #include "palette_source.h"
 #include "retired_widget.h"
@@ -113,7 +114,7 @@ void Studio::show()
     // one does; nobody reaches "Valitse kuva" sooner than that. Then tidy
     // what an earlier run ended by force left in the export folder.
     QTimer::singleShot(WARM_UP_DELAY_MS, this, [] {
-        warm_up_photo_analysis();
+        warm_up_imaging();
         CanvasExport::remove_stale_temporaries();
     });
 }

@@ -1,11 +1,11 @@
 // The imaging module's one exported symbol: the table through which the
-// program reaches its libvips work (see imaging_module.h).
+// program reaches its libvips work (see module_table.h).
 
-#include "imaging_module.h"
+#include "module_table.h"
 
 #include <exception>
 
-#include "vips_imaging.h"
+#include "vips_codecs.h"
 
 namespace quillory {
 namespace {

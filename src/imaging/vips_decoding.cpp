@@ -1,4 +1,4 @@
-#include "vips_imaging.h"
+#include "vips_codecs.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 
 #include "decode_cost.h"
 #include "decode_rules.h"
-#include "vips_bridge.h"
+#include "vips_runtime.h"
 
 namespace quillory {
 namespace {

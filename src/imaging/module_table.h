@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "image_encoding.h"
+#include "image_notes.h"
 #include "photo.h"
 
 namespace quillory {
@@ -15,8 +15,9 @@ namespace quillory {
 // The photo decoding and image encoding that need libvips live in a module
 // of their own (libquillory_imaging.so), loaded when a photo or a save first
 // needs them: libvips and the some 80 libraries under it take longer to load
-// than the whole window takes to appear. The program calls decode_photo,
-// make_preview, encode_png and encode_jpeg as usual.
+// than the whole window takes to appear. The program calls the functions of
+// imaging.h; the loader (imaging_loader.cpp) reaches the module through this
+// table, which the module (module_entry.cpp) fills.
 //
 // The module hands over this table. Each entry returns false with a
 // description in `error` where the function it stands for would throw.

@@ -1,5 +1,7 @@
-// The program's side of the imaging module: loads it on first use and turns
-// its reports back into the exceptions each function promises.
+// The program's side of the imaging layer: decodes the common JPEGs itself,
+// loads the libvips module for the rest on first use, and turns the module's
+// reports back into the exceptions each function promises.
+#include "imaging.h"
 
 #include <QByteArray>
 #include <QSizeF>
@@ -15,29 +17,24 @@
 #include <vector>
 
 #include "decode_rules.h"
-#include "image_encoding.h"
-#include "imaging_module.h"
 #include "jpeg_decoding.h"
-#include "photo.h"
+#include "module_table.h"
+#include "palette.h"
+#include "photo_file.h"
 
 namespace quillory {
 namespace {
 
-// Where the module may be: under lib/quillory beside the program's bin
-// folder once installed, else where the build put it. Each is a full path:
-// a sanitizer's dlopen would not search the program's own run path.
-std::vector<std::string> module_paths()
+// Where the module is: under lib/quillory beside the program's bin folder,
+// as installed. The build tree has the same layout, so the one path serves
+// both. A full path, as a sanitizer's dlopen would not search the program's
+// own run path.
+std::string module_path()
 {
-    std::vector<std::string> paths;
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        paths.push_back(
-            (program.parent_path() / ".." / QUILLORY_IMAGING_INSTALL_DIR / IMAGING_MODULE_FILE)
-                .string());
-    }
-    paths.emplace_back(QUILLORY_IMAGING_BUILD_PATH);
-    return paths;
+    if (error) return IMAGING_MODULE_FILE;
+    return (program.parent_path() / ".." / QUILLORY_IMAGING_DIR / IMAGING_MODULE_FILE).string();
 }
 
 // The module's table, loaded once. Throws std::runtime_error when it cannot
@@ -48,19 +45,17 @@ const ImagingModule& imaging_module()
     static std::string failure;
     static std::once_flag loaded;
     std::call_once(loaded, [] {
-        for (const std::string& path : module_paths()) {
-            void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-            const auto entry =
-                library
-                    ? reinterpret_cast<ImagingModuleEntry>(::dlsym(library, IMAGING_MODULE_ENTRY))
+        const std::string path = module_path();
+        void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const auto entry =
+            library ? reinterpret_cast<ImagingModuleEntry>(::dlsym(library, IMAGING_MODULE_ENTRY))
                     : nullptr;
-            if (entry != nullptr) {
-                module = entry();
-                return;
-            }
-            const char* reason = ::dlerror();
-            failure = "Kuvakirjastoa ei voitu ladata: " + std::string(reason ? reason : path);
+        if (entry != nullptr) {
+            module = entry();
+            return;
         }
+        const char* reason = ::dlerror();
+        failure = "Kuvakirjastoa ei voitu ladata: " + std::string(reason ? reason : path);
     });
     if (module == nullptr) throw std::runtime_error(failure);
     return *module;
@@ -82,6 +77,11 @@ void call(Entry ImagingModule::*entry, Arguments&&... arguments)
 }
 
 }  // namespace
+
+Photo load_photo(const std::string& path)
+{
+    return decode_photo(read_photo_file(path));
+}
 
 Photo decode_photo(std::vector<unsigned char> file, const DecodeLimits& limits)
 {
@@ -117,6 +117,22 @@ QByteArray encode_jpeg(const QImage& image, int quality, const ImageNotes& notes
     QByteArray bytes;
     call<std::runtime_error>(&ImagingModule::encode_jpeg, image, quality, notes, bytes);
     return bytes;
+}
+
+void warm_up_imaging() noexcept
+{
+    try {
+        QImage swatch(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < swatch.height(); ++y) {
+            for (int x = 0; x < swatch.width(); ++x) swatch.setPixel(x, y, qRgb(x * 4, y * 4, 128));
+        }
+        for (const QByteArray& file : {encode_jpeg(swatch, 90), encode_png(swatch)}) {
+            const Photo photo = decode_photo({file.begin(), file.end()});
+            (void)make_preview(photo);
+            (void)extract_palette(photo);
+        }
+    } catch (...) {
+    }
 }
 
 }  // namespace quillory

@@ -1,4 +1,4 @@
-#include "vips_bridge.h"
+#include "vips_runtime.h"
 
 #include <algorithm>
 #include <mutex>

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "image_encoding.h"
+#include "image_notes.h"
 #include "photo.h"
 
 // The imaging module's own work through libvips. Only the module compiles
-// these; the program reaches them through imaging_module.h, loading libvips
-// when a photo or a save first needs it.
+// these; the program reaches them through imaging.h, loading libvips when a
+// photo or a save first needs it.
 namespace quillory {
 
-// What decode_photo, make_preview, encode_png and encode_jpeg promise, done with libvips; they
-// throw as those do.
+// What imaging.h's decode_photo, make_preview, encode_png and encode_jpeg promise, done with
+// libvips; they throw as those do.
 [[nodiscard]] Photo decode_photo_with_vips(std::vector<unsigned char> file,
                                            const DecodeLimits& limits);
 // `size` is the preview's in pixels.
