@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExifCase{"little_endian", exif_block(true, 3, 6), 6},
                       ExifCase{"big_endian", exif_block(false, 3, 8), 8},
                       ExifCase{"not_a_short", exif_block(true, 4, 6), 1},
-                      ExifCase{"beyond_eight", exif_block(true, 3, 9), 1},
+                      ExifCase{"beyond_eight_as_written", exif_block(true, 3, 9), 9},
                       ExifCase{"cut_in_the_entry", cut(exif_block(true, 3, 6), 25), 1},
                       ExifCase{"cut_in_the_header", cut(exif_block(false, 3, 6), 10), 1},
                       ExifCase{"xmp_not_exif", {'h', 't', 't', 'p', ':', '/', '/'}, 1}),

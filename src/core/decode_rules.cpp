@@ -1,5 +1,7 @@
 #include "decode_rules.h"
 
+#include <QTransform>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -84,16 +86,63 @@ int reduction_for(QSize upright, int largest)
     return factor;
 }
 
-PhotoError unreadable_photo(Unreadable why)
+bool decoding_goes_on_after(DecoderReport warning)
 {
-    return PhotoError(why == Unreadable::ENDS_EARLY
-                          ? "Kuvaa ei voitu lukea: tiedosto on vajaa, sen kuvadata loppuu kesken."
-                          : "Kuvaa ei voitu lukea: tiedosto on vioittunut tai vajaa.");
+    return warning == DecoderReport::QUIRK;
 }
 
-PhotoError out_of_memory_for_photo()
+PhotoError refusal_for(DecoderReport report)
 {
-    return PhotoError("Kuvan avaamiseen ei riittänyt muistia.");
+    switch (report) {
+        case DecoderReport::DATA_ENDS_EARLY:
+            return PhotoError(
+                "Kuvaa ei voitu lukea: tiedosto on vajaa, sen kuvadata loppuu kesken.");
+        case DecoderReport::OUT_OF_MEMORY:
+            return PhotoError("Kuvan avaamiseen ei riittänyt muistia.");
+        default:
+            return PhotoError("Kuvaa ei voitu lukea: tiedosto on vioittunut tai vajaa.");
+    }
+}
+
+QSize reduced_jpeg_size(QSize stored, int reduction)
+{
+    return {std::max(stored.width() / reduction, 1), std::max(stored.height() / reduction, 1)};
+}
+
+QImage cut_to(const QImage& pixels, QSize size)
+{
+    const QSize cut = pixels.size().boundedTo(size);
+    return cut == pixels.size() ? pixels : pixels.copy(QRect(QPoint(), cut));
+}
+
+int valid_orientation(int read)
+{
+    return read >= 1 && read <= 8 ? read : 1;
+}
+
+QImage turned_upright(const QImage& stored, int orientation)
+{
+    const auto turned = [&](int degrees) {
+        return stored.transformed(QTransform().rotate(degrees));
+    };
+    switch (orientation) {
+        case 2:
+            return stored.mirrored(true, false);
+        case 3:
+            return stored.mirrored(true, true);
+        case 4:
+            return stored.mirrored(false, true);
+        case 5:
+            return turned(90).mirrored(true, false);
+        case 6:
+            return turned(90);
+        case 7:
+            return turned(90).mirrored(false, true);
+        case 8:
+            return turned(270);
+        default:
+            return stored;
+    }
 }
 
 }  // namespace quillory

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 
 #include <span>
@@ -51,14 +52,39 @@ inline constexpr int LARGEST_JPEG_REDUCTION = 8;
 // to learn from: averaging pixels down hides the colours of fine detail.
 [[nodiscard]] int reduction_for(QSize upright, int largest);
 
-// How a photo's data cannot be read, as far as its decoder can tell.
-enum class Unreadable { ENDS_EARLY, DAMAGED };
+// What a decoder's library reported about a file's data. Each decoder only
+// says which of these its library's message is; what follows is decided here,
+// so that both JPEG decoders treat a file alike.
+enum class DecoderReport {
+    DATA_ENDS_EARLY,  // the data stops before the image does
+    QUIRK,            // a warning about a harmless oddity some cameras write
+    DAMAGED,          // the data cannot be decoded
+    OUT_OF_MEMORY,    // no fault of the file
+};
 
-// "The photo cannot be read" and why, in Finnish: the decoders' own words are
-// English and name their internals, so no user is shown them.
-[[nodiscard]] PhotoError unreadable_photo(Unreadable why);
+// Whether decoding goes on after a warning of this kind: past a camera's
+// quirk, but never past data that ends early, however little of it a
+// reduced decode would read.
+[[nodiscard]] bool decoding_goes_on_after(DecoderReport warning);
 
-// Decoding ran out of memory: no fault of the file.
-[[nodiscard]] PhotoError out_of_memory_for_photo();
+// The refusal for a report decoding does not go on after, in Finnish: the
+// libraries' own words are English and name their internals, so no user is
+// shown them.
+[[nodiscard]] PhotoError refusal_for(DecoderReport report);
+
+// A JPEG of `stored` size decoded at 1/`reduction`. The decoders round the
+// size up, so that a last row or column stands for a few edge pixels as if
+// they were a whole block's; it is cut off, so that both decoders give a photo
+// the same pixels and palette.
+[[nodiscard]] QSize reduced_jpeg_size(QSize stored, int reduction);
+
+// `pixels` cut to `size` at the top left, when larger.
+[[nodiscard]] QImage cut_to(const QImage& pixels, QSize size);
+
+// An EXIF orientation as a decoder read it: 1 to 8, anything else upright.
+[[nodiscard]] int valid_orientation(int read);
+
+// The stored pixels turned and mirrored as their EXIF orientation (1 to 8) says.
+[[nodiscard]] QImage turned_upright(const QImage& stored, int orientation);
 
 }  // namespace quillory

@@ -1,7 +1,5 @@
 #include "jpeg_decoding.h"
 
-#include <QTransform>
-
 #include <cstdio>  // before jpeglib.h, which uses FILE
 
 #include <jerror.h>
@@ -34,14 +32,19 @@ struct JpegFailure {
     throw JpegFailure{decoder->err->msg_code};
 }
 
-// Data that ends before the image does is refused however little of it a
-// reduced decode needs; the other warnings are about harmless quirks of some
-// cameras and are let pass.
+// What libjpeg's message `code` reports (a warning's code when `warning`).
+DecoderReport report_of(int code, bool warning)
+{
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) return DecoderReport::DATA_ENDS_EARLY;
+    if (code == JERR_OUT_OF_MEMORY) return DecoderReport::OUT_OF_MEMORY;
+    return warning ? DecoderReport::QUIRK : DecoderReport::DAMAGED;
+}
+
+// A warning decoding does not go on after is thrown as the failure it is.
 void judge_message(j_common_ptr decoder, int level)
 {
     if (level >= 0) return;  // trace output
-    const int code = decoder->err->msg_code;
-    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) throw_failure(decoder);
+    if (!decoding_goes_on_after(report_of(decoder->err->msg_code, true))) throw_failure(decoder);
     ++decoder->err->num_warnings;
 }
 
@@ -159,12 +162,8 @@ QImage decode_stored_pixels(jpeg_decompress_struct& info, int reduction, bool ke
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);  // reads on to the end marker: truncation shows here
-    // The decoder rounds the reduced size up: a last row or column then stands
-    // for a few edge pixels as if they were a whole block's. Cut off, as
-    // libvips does, so that both decoders give a photo the same palette.
-    const QSize reduced(static_cast<int>(info.image_width) / reduction,
-                        static_cast<int>(info.image_height) / reduction);
-    return pixels.size() == reduced ? pixels : pixels.copy(QRect(QPoint(), reduced));
+    const QSize stored(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+    return cut_to(pixels, reduced_jpeg_size(stored, reduction));
 }
 
 QImage in_srgb(const QImage& stored, void* to_srgb)
@@ -176,32 +175,6 @@ QImage in_srgb(const QImage& stored, void* to_srgb)
                              static_cast<cmsUInt32Number>(stored.bytesPerLine()),
                              static_cast<cmsUInt32Number>(srgb.bytesPerLine()), 0, 0);
     return srgb;
-}
-
-// The stored pixels turned and mirrored as their EXIF orientation says.
-QImage turned_upright(const QImage& stored, int orientation)
-{
-    const auto turned = [&](int degrees) {
-        return stored.transformed(QTransform().rotate(degrees));
-    };
-    switch (orientation) {
-        case 2:
-            return stored.mirrored(true, false);
-        case 3:
-            return stored.mirrored(true, true);
-        case 4:
-            return stored.mirrored(false, true);
-        case 5:
-            return turned(90).mirrored(true, false);
-        case 6:
-            return turned(90);
-        case 7:
-            return turned(90).mirrored(false, true);
-        case 8:
-            return turned(270);
-        default:
-            return stored;
-    }
 }
 
 // A number of `size` bytes at `offset` of TIFF data in the byte order its
@@ -249,8 +222,7 @@ int exif_orientation(std::span<const unsigned char> app1)
         const std::uint64_t entry = *directory + 2 + std::uint64_t{index} * ENTRY_BYTES;
         if (tiff.number(entry, 2) != ORIENTATION_TAG) continue;
         if (tiff.number(entry + 2, 2) != SHORT_TYPE) return 1;
-        const std::uint32_t orientation = tiff.number(entry + 8, 2).value_or(1);
-        return orientation >= 1 && orientation <= 8 ? static_cast<int>(orientation) : 1;
+        return static_cast<int>(tiff.number(entry + 8, 2).value_or(1));
     }
     return 1;
 }
@@ -267,18 +239,16 @@ std::optional<Photo> decode_common_jpeg(std::span<const unsigned char> jpeg,
         if (profile.present && !profile.to_srgb) return std::nullopt;
         const PhotoHeader header{
             QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height)),
-            orientation_in_markers(info), profile.present};
+            valid_orientation(orientation_in_markers(info)), profile.present};
         check_photo_limits(header.stored_size, jpeg_decode_cost(jpeg), limits);
         const int reduction = reduction_for(header.upright_size(), LARGEST_JPEG_REDUCTION);
         QImage pixels = decode_stored_pixels(info, reduction, profile.present && is_grey(info));
         if (profile.present) pixels = in_srgb(pixels, profile.to_srgb.get());
         return Photo{header.upright_size(), turned_upright(pixels, header.orientation)};
     } catch (const JpegFailure& failure) {
-        if (failure.code == JERR_OUT_OF_MEMORY) throw out_of_memory_for_photo();
-        const bool ends_early = failure.code == JWRN_JPEG_EOF || failure.code == JWRN_HIT_MARKER;
-        throw unreadable_photo(ends_early ? Unreadable::ENDS_EARLY : Unreadable::DAMAGED);
+        throw refusal_for(report_of(failure.code, false));
     } catch (const std::bad_alloc&) {
-        throw out_of_memory_for_photo();
+        throw refusal_for(DecoderReport::OUT_OF_MEMORY);
     }
 }
 

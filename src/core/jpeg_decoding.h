@@ -17,8 +17,9 @@ namespace quillory {
 [[nodiscard]] std::optional<Photo> decode_common_jpeg(std::span<const unsigned char> jpeg,
                                                       const DecodeLimits& limits);
 
-// The EXIF orientation in the data of a JPEG's APP1 marker: 1 (upright)
-// when it holds no EXIF, no orientation, or one outside 1 to 8.
+// The EXIF orientation in the data of a JPEG's APP1 marker as written (any
+// 16-bit number; valid_orientation judges it), or 1 (upright) when it holds
+// no EXIF or no orientation.
 [[nodiscard]] int exif_orientation(std::span<const unsigned char> app1);
 
 }  // namespace quillory

@@ -37,8 +37,23 @@ std::string module_path()
     return (program.parent_path() / ".." / QUILLORY_IMAGING_DIR / IMAGING_MODULE_FILE).string();
 }
 
-// The module's table, loaded once. Throws std::runtime_error when it cannot
-// be loaded.
+// Calls `entry` of the module with `arguments` and an error text, and throws
+// `Failure` with that text when it reports one (or the module is missing).
+template <typename Failure, typename Entry, typename... Arguments>
+void call(Entry ImagingModule::*entry, Arguments&&... arguments)
+{
+    std::string error;
+    const ImagingModule* module = nullptr;
+    try {
+        module = &imaging_module();
+    } catch (const std::runtime_error& missing) {
+        throw Failure(missing.what());
+    }
+    if (!(module->*entry)(std::forward<Arguments>(arguments)..., error)) throw Failure(error);
+}
+
+}  // namespace
+
 const ImagingModule& imaging_module()
 {
     static const ImagingModule* module = nullptr;
@@ -60,23 +75,6 @@ const ImagingModule& imaging_module()
     if (module == nullptr) throw std::runtime_error(failure);
     return *module;
 }
-
-// Calls `entry` of the module with `arguments` and an error text, and throws
-// `Failure` with that text when it reports one (or the module is missing).
-template <typename Failure, typename Entry, typename... Arguments>
-void call(Entry ImagingModule::*entry, Arguments&&... arguments)
-{
-    std::string error;
-    const ImagingModule* module = nullptr;
-    try {
-        module = &imaging_module();
-    } catch (const std::runtime_error& missing) {
-        throw Failure(missing.what());
-    }
-    if (!(module->*entry)(std::forward<Arguments>(arguments)..., error)) throw Failure(error);
-}
-
-}  // namespace
 
 Photo load_photo(const std::string& path)
 {

@@ -35,4 +35,9 @@ inline constexpr const char* IMAGING_MODULE_FILE = "libquillory_imaging.so";
 inline constexpr const char* IMAGING_MODULE_ENTRY = "quillory_imaging_module";
 using ImagingModuleEntry = const ImagingModule* (*)();
 
+// The module's table, loaded on first use. Throws std::runtime_error when the
+// module cannot be loaded. The loader's; tests call it to hold the JPEG
+// decoders side by side.
+[[nodiscard]] const ImagingModule& imaging_module();
+
 }  // namespace quillory

@@ -1,6 +1,5 @@
 #include "vips_codecs.h"
 
-#include <algorithm>
 #include <array>
 #include <new>
 #include <span>
@@ -24,20 +23,27 @@ std::string vips_reason(const vips::VError& error)
     return std::string(text);
 }
 
-bool data_ends_early(const vips::VError& error)
+// What libvips' error reports. It passes on the JPEG library's own words
+// (libjpeg's "Premature end of JPEG file" reaches it as its source running
+// out), so they are what there is to read. While warnings fail a decode, a
+// failure may be one of them.
+DecoderReport report_of(const vips::VError& error, bool warnings_fail)
 {
     const std::string_view text = error.what();
-    return text.find("premature end of data segment") != text.npos ||
-           text.find("Premature end of input file") != text.npos;
+    if (vips_reason(error).find("out of memory") != std::string::npos) {
+        return DecoderReport::OUT_OF_MEMORY;
+    }
+    if (text.find("premature end of data segment") != text.npos ||
+        text.find("Premature end of input file") != text.npos) {
+        return DecoderReport::DATA_ENDS_EARLY;
+    }
+    return warnings_fail ? DecoderReport::QUIRK : DecoderReport::DAMAGED;
 }
 
 PhotoError unreadable(const vips::VError& error)
 {
     vips_error_clear();
-    if (vips_reason(error).find("out of memory") != std::string::npos) {
-        return out_of_memory_for_photo();
-    }
-    return unreadable_photo(data_ends_early(error) ? Unreadable::ENDS_EARLY : Unreadable::DAMAGED);
+    return refusal_for(report_of(error, false));
 }
 
 // Opens the file with the decoder of its format alone (reading the header;
@@ -63,19 +69,18 @@ PhotoHeader read_header(std::span<const unsigned char> file, bool jpeg)
         open_photo(file, jpeg, vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     const int orientation =
         header.get_typeof(VIPS_META_ORIENTATION) != 0 ? header.get_int(VIPS_META_ORIENTATION) : 1;
-    return {QSize(header.width(), header.height()), std::clamp(orientation, 1, 8),
+    return {QSize(header.width(), header.height()), valid_orientation(orientation),
             header.get_typeof(VIPS_META_ICC_NAME) != 0};
 }
 
-// Decodes at reduced size into memory: JPEGs shrink while they load, PNGs
-// are averaged down by whole pixels as they stream in.
-vips::VImage decode_reduced(std::span<const unsigned char> file, const PhotoHeader& header,
-                            bool jpeg, VipsFailOn fail_on)
+// Decodes at 1/`reduction` into memory, as stored (not yet upright): JPEGs
+// shrink while they load, PNGs are averaged down by whole pixels as they
+// stream in.
+QImage decode_reduced(std::span<const unsigned char> file, const PhotoHeader& header, bool jpeg,
+                      int reduction, VipsFailOn fail_on)
 {
     vips::VOption* options =
         vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", fail_on);
-    const int largest = jpeg ? LARGEST_JPEG_REDUCTION : 1 << 20;
-    const int reduction = reduction_for(header.upright_size(), largest);
     if (jpeg) options->set("shrink", reduction);
     vips::VImage image = open_photo(file, jpeg, options);
     if (!jpeg && reduction > 1) image = image.shrink(reduction, reduction);
@@ -87,21 +92,25 @@ vips::VImage decode_reduced(std::span<const unsigned char> file, const PhotoHead
     if (image.bands() > (has_alpha ? 4 : 3)) {
         image = image.extract_band(0, vips::VImage::option()->set("n", has_alpha ? 4 : 3));
     }
-    return header.orientation == 1 ? image : image.copy_memory().autorot();
+    return to_qimage(image);
 }
 
-// The decoded pixels. Data that ends before the image does is refused
-// however little of it a reduced decode reads; a JPEG decoder's other
-// warnings are about harmless quirks of some cameras and are let pass.
+// The decoded pixels, upright. A JPEG decode that warns goes on only where
+// the decode rules say so.
 QImage decode_pixels(std::span<const unsigned char> file, const PhotoHeader& header, bool jpeg)
 {
+    const int reduction =
+        reduction_for(header.upright_size(), jpeg ? LARGEST_JPEG_REDUCTION : 1 << 20);
+    QImage stored;
     try {
-        return to_qimage(decode_reduced(file, header, jpeg, VIPS_FAIL_ON_WARNING));
+        stored = decode_reduced(file, header, jpeg, reduction, VIPS_FAIL_ON_WARNING);
     } catch (const vips::VError& error) {
-        if (!jpeg || data_ends_early(error)) throw;
+        if (!jpeg || !decoding_goes_on_after(report_of(error, true))) throw;
         vips_error_clear();
+        stored = decode_reduced(file, header, jpeg, reduction, VIPS_FAIL_ON_TRUNCATED);
     }
-    return to_qimage(decode_reduced(file, header, jpeg, VIPS_FAIL_ON_TRUNCATED));
+    if (jpeg) stored = cut_to(stored, reduced_jpeg_size(header.stored_size, reduction));
+    return turned_upright(stored, header.orientation);
 }
 
 }  // namespace
@@ -120,7 +129,7 @@ Photo decode_photo_with_vips(std::vector<unsigned char> file, const DecodeLimits
     } catch (const vips::VError& error) {
         throw unreadable(error);
     } catch (const std::bad_alloc&) {
-        throw out_of_memory_for_photo();
+        throw refusal_for(DecoderReport::OUT_OF_MEMORY);
     }
 }
 
