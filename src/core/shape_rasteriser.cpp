@@ -92,8 +92,10 @@ QRectF ShapeRasteriser::draw_shape(const LineShape& line)
     const QPointF from = to_device(line.from);
     const QPointF to = to_device(line.to);
     const double radius = line.width * scale_ / 2;
-    if (from.x() == to.x() || from.y() == to.y()) {
-        fill_axis_capsule(from, to, radius, to_rgb(line.colour));
+    if (from.y() == to.y()) {
+        fill_horizontal_capsule(from, to, radius, to_rgb(line.colour));
+    } else if (from.x() == to.x()) {
+        fill_vertical_capsule(from, to, radius, to_rgb(line.colour));
     } else {
         fill_sloped_capsule(from, to, radius, to_rgb(line.colour));
     }
@@ -119,39 +121,87 @@ QRectF ShapeRasteriser::draw_shape(const CircleShape& circle)
     return to_surface(QRectF(ring.centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)));
 }
 
-// An axis-parallel line is drawn one pixel line across it at a time (rows
-// for a horizontal line, columns for a vertical one): each such line meets
-// it in one run, uniform along the straight part.
-void ShapeRasteriser::fill_axis_capsule(QPointF from, QPointF to, double radius, QRgb colour)
+// A horizontal line meets each row of pixels in one run, uniform along its
+// straight part.
+void ShapeRasteriser::fill_horizontal_capsule(QPointF from, QPointF to, double radius, QRgb colour)
 {
-    const bool horizontal = from.y() == to.y();
-    const double along_from = horizontal ? std::min(from.x(), to.x()) : std::min(from.y(), to.y());
-    const double along_to = horizontal ? std::max(from.x(), to.x()) : std::max(from.y(), to.y());
-    const double across = horizontal ? from.y() : from.x();
-    const int across_limit = (horizontal ? raster_.height() : raster_.width()) - 1;
-    const int along_limit = (horizontal ? raster_.width() : raster_.height()) - 1;
+    const double left = std::min(from.x(), to.x());
+    const double right = std::max(from.x(), to.x());
     const double solid = radius - 0.5;
     const double reach = radius + 0.5;
-
-    const int first_line = std::max(0, floor_index(across - reach));
-    const int last_line = std::min(across_limit, floor_index(across + reach));
-    for (int line = first_line; line <= last_line; ++line) {
-        const double offset = line + 0.5 - across;
+    const int first_row = std::max(0, floor_index(from.y() - reach));
+    const int last_row = std::min(raster_.height() - 1, floor_index(from.y() + reach));
+    for (int y = first_row; y <= last_row; ++y) {
+        const double offset = y + 0.5 - from.y();
         const double reach_half = half_chord(reach, offset);
         if (reach_half < 0) continue;
         const double solid_half = half_chord(solid, offset);
-        const Run run = solid_half >= 0
-                            ? Run{along_from - reach_half, along_to + reach_half,
-                                  along_from - solid_half, along_to + solid_half}
-                            : Run{along_from - reach_half, along_to + reach_half, along_from,
-                                  along_to, edge_coverage(radius - std::abs(offset))};
-        const auto coverage_at = [&](int index) {
-            const double centre = index + 0.5;
-            const double beyond = centre - std::clamp(centre, along_from, along_to);
+        const Run run = solid_half >= 0 ? Run{left - reach_half, right + reach_half,
+                                              left - solid_half, right + solid_half}
+                                        : Run{left - reach_half, right + reach_half, left, right,
+                                              edge_coverage(radius - std::abs(offset))};
+        const auto coverage_at = [&](int x) {
+            const double centre = x + 0.5;
+            const double beyond = centre - std::clamp(centre, left, right);
             return edge_coverage(radius - std::sqrt(beyond * beyond + offset * offset));
         };
-        QRgb* start = horizontal ? pixels_ + line * stride_ : pixels_ + line;
-        fill_run(start, horizontal ? 1 : stride_, 0, along_limit, run, colour, coverage_at);
+        fill_run(pixels_ + y * stride_, 1, 0, raster_.width() - 1, run, colour, coverage_at);
+    }
+}
+
+// A vertical line is drawn row by row as well, so that every write runs
+// along memory. The rows beside its straight part all cross it alike: their
+// coverage is worked out once, and only its round ends are measured pixel by
+// pixel.
+void ShapeRasteriser::fill_vertical_capsule(QPointF from, QPointF to, double radius, QRgb colour)
+{
+    const double x = from.x();
+    const double top = std::min(from.y(), to.y());
+    const double bottom = std::max(from.y(), to.y());
+    const double reach = radius + 0.5;
+    const int first_column = std::max(0, floor_index(x - reach));
+    const int last_column = std::min(raster_.width() - 1, floor_index(x + reach));
+    if (first_column > last_column) return;
+    column_coverage_.clear();
+    for (int column = first_column; column <= last_column; ++column) {
+        column_coverage_.push_back(edge_coverage(radius - std::abs(column + 0.5 - x)));
+    }
+    // The columns the straight part covers whole.
+    const auto whole = [](float coverage) { return coverage >= 1.0f; };
+    const auto solid_begin = std::ranges::find_if(column_coverage_, whole);
+    const auto solid_end = std::find_if_not(solid_begin, column_coverage_.end(), whole);
+    const int solid_first = first_column + static_cast<int>(solid_begin - column_coverage_.begin());
+    const int solid_count = static_cast<int>(solid_end - solid_begin);
+
+    const int first_row = std::max(0, floor_index(top - reach));
+    const int last_row = std::min(raster_.height() - 1, floor_index(bottom + reach));
+    for (int y = first_row; y <= last_row; ++y) {
+        QRgb* row = pixels_ + y * stride_;
+        const double centre = y + 0.5;
+        const double beyond = centre - std::clamp(centre, top, bottom);
+        if (beyond != 0.0) {
+            // A row of a round end: a row across a circle around the end point.
+            const double reach_half = half_chord(reach, beyond);
+            if (reach_half < 0) continue;
+            const double solid_half = half_chord(radius - 0.5, beyond);
+            const Run run{x - reach_half, x + reach_half, x - solid_half, x + solid_half};
+            const auto coverage_at = [&](int column) {
+                const double dx = column + 0.5 - x;
+                return edge_coverage(radius - std::sqrt(dx * dx + beyond * beyond));
+            };
+            fill_run(row, 1, first_column, last_column, run, colour, coverage_at);
+            continue;
+        }
+        for (int column = first_column; column <= last_column; ++column) {
+            if (column == solid_first && solid_count > 0) {
+                std::fill_n(row + column, solid_count, colour);
+                column += solid_count - 1;
+                continue;
+            }
+            const float coverage =
+                column_coverage_[static_cast<std::size_t>(column - first_column)];
+            if (coverage > 0.0f) blend(row[column], colour, coverage);
+        }
     }
 }
 
@@ -250,8 +300,12 @@ void ShapeRasteriser::fill_run(QRgb* start, std::ptrdiff_t step, int first, int 
         return;
     }
     blend_edge(reach_first, uniform_first - 1);
-    for (int index = uniform_first; index <= uniform_last; ++index) {
-        blend(start[index * step], colour, run.uniform_coverage);
+    if (run.uniform_coverage >= 1.0f && step == 1) {
+        std::fill(start + uniform_first, start + uniform_last + 1, colour);
+    } else {
+        for (int index = uniform_first; index <= uniform_last; ++index) {
+            blend(start[index * step], colour, run.uniform_coverage);
+        }
     }
     blend_edge(uniform_last + 1, reach_last);
 }

@@ -5,6 +5,7 @@
 #include <QRgb>
 
 #include <cstddef>
+#include <vector>
 
 #include "display_list.h"
 
@@ -45,7 +46,8 @@ private:
     QRectF draw_shape(const DotShape& dot);
     QRectF draw_shape(const CircleShape& circle);
 
-    void fill_axis_capsule(QPointF from, QPointF to, double radius, QRgb colour);
+    void fill_horizontal_capsule(QPointF from, QPointF to, double radius, QRgb colour);
+    void fill_vertical_capsule(QPointF from, QPointF to, double radius, QRgb colour);
     void fill_sloped_capsule(QPointF from, QPointF to, double radius, QRgb colour);
     void fill_ring(const Ring& ring, QRgb colour);
     void fill_ring_arc(const Ring& ring, int y, double from_x, double to_x, QRgb colour);
@@ -56,6 +58,10 @@ private:
     template <typename CoverageAt>
     void fill_run(QRgb* start, std::ptrdiff_t step, int first, int last, const Run& run,
                   QRgb colour, const CoverageAt& coverage_at);
+
+    // Coverage of the columns beside a vertical line's straight part, kept
+    // between lines so that drawing one allocates nothing.
+    std::vector<float> column_coverage_;
 
     QImage& raster_;
     QRgb* pixels_;
