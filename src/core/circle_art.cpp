@@ -45,6 +45,7 @@ void CircleArt::draw_art(const Palette& rgb_colors, int circle_count)
     const int smallest_radius = largest_radius / RADIUS_DIVISOR;
 
     screen.set_auto_refresh(false);
+    screen.reserve_for(static_cast<std::size_t>(std::max(circle_count, 0)) * CIRCLES_PER_GROUP);
     for (int group = 0; group < circle_count; ++group) {
         draw_rosette(rgb_colors, smallest_radius, largest_radius);
     }

@@ -57,6 +57,7 @@ void DotQuillory::create_dot_art()
     const double start = -((grid - 1) * spacing) / 2;
 
     screen.set_auto_refresh(false);
+    screen.reserve_for(static_cast<std::size_t>(grid) * grid);
     for (int row = 0; row < grid; ++row) {
         for (int column = 0; column < grid; ++column) {
             const Rgb colour = random_choice<Rgb>(rgb_colors);

@@ -63,6 +63,8 @@ void RandomWalkArt::keep_inside_canvas(Turtle& artist)
 void RandomWalkArt::random_walk(int num_steps, const Palette& rgb_colors)
 {
     screen.set_auto_refresh(false);
+    // Each step draws one line per turtle.
+    screen.reserve_for(static_cast<std::size_t>(std::max(num_steps, 0)) * turtles.size());
     for (Turtle& walker : turtles) {
         walker.pen_down();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace quillory {
 
@@ -23,19 +24,22 @@ QRgb to_rgb(Rgb colour)
     return qRgb(colour.red, colour.green, colour.blue);
 }
 
-// Mixes `colour` over the pixel by `coverage` (0..1).
+// Mixes `colour` over the pixel by `coverage` (0..1), in 256ths: red and
+// blue side by side in one multiplication, green in another, each channel
+// rounded down as under + (over - under) * weight / 256 would be.
 inline void blend(QRgb& pixel, QRgb colour, float coverage)
 {
     if (coverage >= 1.0f) {
         pixel = colour;
         return;
     }
-    const auto weight = static_cast<int>(coverage * 256.0f + 0.5f);
-    const auto mix = [weight](int over, int under) {
-        return under + (((over - under) * weight) >> 8);
-    };
-    pixel = qRgb(mix(qRed(colour), qRed(pixel)), mix(qGreen(colour), qGreen(pixel)),
-                 mix(qBlue(colour), qBlue(pixel)));
+    const auto weight = static_cast<std::uint32_t>(coverage * 256.0f + 0.5f);
+    const std::uint32_t rest = 256 - weight;
+    const std::uint32_t red_blue =
+        ((colour & 0xff00ffU) * weight + (pixel & 0xff00ffU) * rest) >> 8 & 0xff00ffU;
+    const std::uint32_t green =
+        ((colour & 0xff00U) * weight + (pixel & 0xff00U) * rest) >> 8 & 0xff00U;
+    pixel = 0xff000000U | red_blue | green;
 }
 
 // A pixel is covered in proportion to how far its centre lies inside an

@@ -62,6 +62,11 @@ void TurtleScreen::set_auto_refresh(bool enabled)
     auto_refresh_ = enabled;
 }
 
+void TurtleScreen::reserve_for(std::size_t count)
+{
+    display_list_.reserve(display_list_.size() + count);
+}
+
 void TurtleScreen::add(const Shape& shape)
 {
     display_list_.push_back(shape);

@@ -47,6 +47,10 @@ public:
     // Appends a shape to the display list (turtles call this).
     void add(const Shape& shape);
 
+    // Makes room for `count` more shapes, so that a drawing that knows its
+    // size never moves the display list while it draws.
+    void reserve_for(std::size_t count);
+
     [[nodiscard]] const DisplayList& display_list() const { return display_list_; }
     [[nodiscard]] const QImage& raster() const { return raster_; }
 
