@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPushButton>
@@ -21,7 +20,6 @@
 #include "canvas_export.h"
 #include "palette.h"
 #include "palette_source.h"
-#include "retired_widget.h"
 #include "settings_panel.h"
 #include "studio_window.h"
 #include "user_dialogs.h"
@@ -56,15 +54,17 @@ void set_up_toolkit()
 Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
     : window_(std::make_unique<StudioWindow>(settings_)),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtUserDialogs>(window_.get())),
-      palette_source_(std::make_unique<PaletteSource>(state_, settings_, busy_, *dialogs_,
+      palette_source_(std::make_unique<PaletteSource>(document_, settings_, busy_, *dialogs_,
                                                       window_->preview_label())),
-      canvas_export_(
-          std::make_unique<CanvasExport>(state_, settings_, busy_, *dialogs_, std::move(writer))),
+      canvas_export_(std::make_unique<CanvasExport>(document_, settings_, busy_, *dialogs_,
+                                                    std::move(writer))),
       settings_panel_(std::make_unique<SettingsPanel>(window_->parameter_row(), settings_))
 {
     set_up_toolkit();
     update_parameter_controls();
     connect(&settings_.art_var, &ObservableText::written, this, &Studio::update_parameter_controls);
+    connect(&document_, &StudioDocument::surface_changed, window_.get(),
+            &StudioWindow::show_surface);
     create_turtle_surface();
     busy_.guard({window_->choose_button(), window_->style_choice(), window_->parameter_row(),
                  window_->autosave_check(), window_->create_button(), window_->save_button()});
@@ -120,22 +120,17 @@ void Studio::show()
 
 void Studio::create_turtle_surface()
 {
-    retire_widget(state_.turtle_canvas);
     auto* canvas = new TurtleCanvas(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG, window_->canvas_host());
-    window_->canvas_host()->layout()->addWidget(canvas);
-    canvas->show();
-    state_.turtle_canvas = canvas;
-    state_.recipe.reset();
-    state_.picture_unsaved = false;
     TurtleScreen& screen = canvas->screen();
     screen.set_background(CANVAS_BG);
     screen.set_auto_refresh(false);
+    document_.set_turtle_canvas(canvas);
 }
 
 void Studio::create_art()
 {
     if (busy_.active()) return;
-    if (!state_.has_image()) {
+    if (!document_.has_image()) {
         dialogs_->show_error(QStringLiteral("Valitse ensin kuva, jotta värit saadaan poimittua."));
         return;
     }
@@ -167,10 +162,11 @@ void Studio::draw_and_report()
     const std::string parameter = settings_.parameter_var(style).get().toStdString();
     // Taken before drawing (where the generator stands now), kept once the
     // drawing has succeeded: a picture cut short has no recipe that draws it.
-    Recipe recipe = recipe_for_next_drawing(std::string(style.name), parameter, state_.rgb_colors);
-    state_.picture_unsaved = true;
-    style.draw(turtle_screen(), state_.rgb_colors, parameter);
-    state_.recipe = std::move(recipe);
+    Recipe recipe =
+        recipe_for_next_drawing(std::string(style.name), parameter, document_.rgb_colors());
+    document_.begin_drawing();
+    style.draw(turtle_screen(), document_.rgb_colors(), parameter);
+    document_.finish_drawing(std::move(recipe));
     QString note;
     if (settings_.autosave_var.get()) {
         const ExportedFiles files = canvas_export_->export_art();
@@ -204,7 +200,7 @@ bool Studio::may_close()
     // A close asked for while busy (a click queued during a drawing) would
     // end the program under the work; it is dropped as other presses are.
     if (busy_.active()) return false;
-    if (!state_.picture_unsaved) return true;
+    if (!document_.picture_unsaved()) return true;
     switch (dialogs_->ask_about_unsaved_picture()) {
         case UnsavedPictureChoice::SaveAndClose:
             return canvas_export_->save_current_art();

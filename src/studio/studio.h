@@ -6,7 +6,8 @@
 
 #include "atomic_file_writer.h"
 #include "busy_state.h"
-#include "studio_state.h"
+#include "studio_document.h"
+#include "studio_settings.h"
 #include "user_dialogs.h"
 
 namespace quillory {
@@ -16,8 +17,8 @@ class PaletteSource;
 class SettingsPanel;
 class StudioWindow;
 
-// The studio application: owns the window, the settings and the state for
-// the whole run, and carries out the actions of its buttons.
+// The studio application: owns the window, the settings and the document
+// for the whole run, and carries out the actions of its buttons.
 class Studio : public QObject {
     Q_OBJECT
 public:
@@ -41,11 +42,11 @@ public:
 
     [[nodiscard]] StudioWindow& window() { return *window_; }
     [[nodiscard]] StudioSettings& settings() { return settings_; }
-    [[nodiscard]] StudioState& state() { return state_; }
+    [[nodiscard]] StudioDocument& document() { return document_; }
     [[nodiscard]] const BusyState& busy() const { return busy_; }
     [[nodiscard]] PaletteSource& palette_source() { return *palette_source_; }
     [[nodiscard]] CanvasExport& canvas_export() { return *canvas_export_; }
-    [[nodiscard]] TurtleScreen& turtle_screen() { return state_.turtle_canvas->screen(); }
+    [[nodiscard]] TurtleScreen& turtle_screen() { return document_.turtle_canvas()->screen(); }
 
 protected:
     // Every way of closing the window ("Sulje", Ctrl+Q, the title bar's
@@ -65,7 +66,7 @@ private:
     bool may_close();
 
     StudioSettings settings_;
-    StudioState state_;
+    StudioDocument document_;
     BusyState busy_;
     std::unique_ptr<StudioWindow> window_;
     std::unique_ptr<UserDialogs> dialogs_;

@@ -29,7 +29,7 @@
 #include "preview_label.h"
 #include "qt_text.h"
 #include "studio_look.h"
-#include "studio_state.h"
+#include "studio_settings.h"
 #include "wrapping_label.h"
 
 namespace quillory {
@@ -247,6 +247,12 @@ void StudioWindow::order_tabs()
         if (previous != nullptr) setTabOrder(previous, control);
         previous = control;
     }
+}
+
+void StudioWindow::show_surface(QWidget* surface)
+{
+    canvas_host_->layout()->addWidget(surface);
+    surface->show();
 }
 
 void StudioWindow::add_context_menus()

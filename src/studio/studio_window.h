@@ -39,6 +39,10 @@ public:
     // place in the Tab order: after the style, before the auto-save box.
     void order_tabs();
 
+    // Puts a new drawing surface (a child of canvas_host) in its place and
+    // shows it; the studio has taken the previous one out of the window.
+    void show_surface(QWidget* surface);
+
     // The controls, for the studio to connect and the tests to look at; the
     // window alone creates and places them.
     [[nodiscard]] QPushButton* choose_button() const { return choose_button_; }
