@@ -204,8 +204,9 @@ TEST_F(Desktop, ContextMenusOpenFromTheKeyboardAndTellTheirShortcuts)
         QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
         const QStringList expected =
             widget == window.canvas_host()
-                ? QStringList(
-                      {"Kopioi kuva\tCtrl+C", "Tallenna SVG ja PDF\t", "Avaa vientikansio\t"})
+                ? QStringList({"Edellinen kuva\tCtrl+Z", "Seuraava kuva\tCtrl+Shift+Z", "\t",
+                               "Kopioi kuva\tCtrl+C", "Tallenna SVG ja PDF\t",
+                               "Avaa vientikansio\t"})
                 : QStringList({"Kopioi paletti\tCtrl+Shift+C"});
         EXPECT_EQ(entries, expected);
     }

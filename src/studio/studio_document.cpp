@@ -25,6 +25,10 @@ void StudioDocument::set_turtle_canvas(TurtleCanvas* canvas)
     turtle_canvas_ = canvas;
     set_recipe(std::nullopt);
     set_picture_unsaved(false);
+    if (history_.shown()) {
+        history_.show_none();
+        Q_EMIT history_changed();
+    }
     Q_EMIT surface_changed(canvas);
 }
 
@@ -35,12 +39,31 @@ void StudioDocument::begin_drawing()
 
 void StudioDocument::finish_drawing(Recipe recipe)
 {
-    set_recipe(std::move(recipe));
+    history_.add(std::move(recipe));
+    show_history_picture(history_.size() - 1);
+}
+
+void StudioDocument::show_history_picture(std::size_t index)
+{
+    history_.show(index);
+    const Recipe& shown = history_.recipe(index);
+    set_recipe(shown);
+    set_rgb_colors(shown.palette);
+    set_picture_unsaved(!history_.saved(index));
+    Q_EMIT history_changed();
 }
 
 void StudioDocument::mark_saved()
 {
+    history_.mark_shown_saved();
     set_picture_unsaved(false);
+}
+
+void StudioDocument::set_rgb_colors(Palette palette)
+{
+    if (palette == rgb_colors_) return;
+    rgb_colors_ = std::move(palette);
+    Q_EMIT palette_changed();
 }
 
 void StudioDocument::set_recipe(std::optional<Recipe> recipe)

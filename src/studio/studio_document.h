@@ -4,16 +4,19 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 
 #include "colour.h"
+#include "picture_history.h"
 #include "recipe.h"
 #include "turtle_canvas.h"
 
 namespace quillory {
 
 // What the studio holds for the whole run: the palette in use and the image
-// it came from, the drawing surface and how its picture was drawn. The only
+// it came from, the drawing surface and how its picture was drawn, and the
+// pictures drawn since the start. The only
 // writer of that state: each setter does nothing when nothing changes and
 // otherwise announces the change, so that the window and the actions follow
 // it without polling.
@@ -47,8 +50,19 @@ public:
     // A drawing starts on the surface: from now on it shows a picture that
     // no export has saved.
     void begin_drawing();
-    // The drawing on the surface succeeded; `recipe` draws it again.
+    // The surface shows a new picture, complete, that `recipe` draws again:
+    // it joins the history at its end, and its palette is the one in use
+    // (the palette a drawing started with, or the one a picture from
+    // elsewhere brings).
     void finish_drawing(Recipe recipe);
+
+    // The pictures drawn since the start, and which of them the surface shows.
+    [[nodiscard]] const PictureHistory& history() const { return history_; }
+    // The surface shows picture `index` (below history().size()) drawn
+    // again: its recipe and its palette are the ones in use (the image's path
+    // stays that of the photo last chosen), and it counts as saved when an
+    // export saved it before.
+    void show_history_picture(std::size_t index);
 
     // Whether the surface shows a drawing that no export has saved since.
     [[nodiscard]] bool picture_unsaved() const { return picture_unsaved_; }
@@ -63,8 +77,12 @@ Q_SIGNALS:
     // The recipe of the surface's picture changed (or went with the picture).
     void recipe_changed();
     void picture_unsaved_changed(bool unsaved);
+    // A picture joined the history, or the surface shows another one of it
+    // or none.
+    void history_changed();
 
 private:
+    void set_rgb_colors(Palette palette);
     void set_recipe(std::optional<Recipe> recipe);
     void set_picture_unsaved(bool unsaved);
 
@@ -73,6 +91,7 @@ private:
     QPointer<TurtleCanvas> turtle_canvas_;
     std::optional<Recipe> recipe_;
     bool picture_unsaved_ = false;
+    PictureHistory history_;
 };
 
 }  // namespace quillory
