@@ -11,7 +11,8 @@
 #include "busy_state.h"
 #include "canvas_export.h"
 #include "qt_text.h"
-#include "studio_state.h"
+#include "studio_document.h"
+#include "studio_settings.h"
 
 namespace quillory {
 namespace {
@@ -24,15 +25,15 @@ void export_style(benchmark::State& state, const ArtStyle* style)
     qputenv("HOME", home.path().toUtf8());
     StudioSettings settings;
     settings.art_var.set(to_qstring(style->name));
-    StudioState studio_state;
+    StudioDocument document;
     TurtleCanvas canvas(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG);
     canvas.resize(CANVAS_WIDTH, CANVAS_HEIGHT);
     canvas.show();
     style->draw(canvas.screen(), BENCH_PALETTE, style->parameter_choices.back());
-    studio_state.turtle_canvas = &canvas;
+    document.set_turtle_canvas(&canvas);
     NoDialogs dialogs;
     BusyState busy;
-    CanvasExport exporter(studio_state, settings, busy, dialogs, AtomicFileWriter());
+    CanvasExport exporter(document, settings, busy, dialogs, AtomicFileWriter());
 
     qint64 postscript_bytes = 0;
     for (auto _ : state) {

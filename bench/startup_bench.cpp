@@ -68,7 +68,7 @@ void first_photo(benchmark::State& state, const char* name)
         studio.palette_source().open_image(QFile::encodeName(path));
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
-        benchmark::DoNotOptimize(studio.state().has_image());
+        benchmark::DoNotOptimize(studio.document().has_image());
     }
 }
 
@@ -85,8 +85,7 @@ void first_save(benchmark::State& state)
         studio.settings().autosave_var.set(false);
         studio.settings().art_var.set(QStringLiteral("Random Walk Art"));
         studio.settings().size_var.set(QStringLiteral("A2"));
-        studio.state().filepath = QStringLiteral("bench");
-        studio.state().rgb_colors = BENCH_PALETTE;
+        studio.document().set_image(QStringLiteral("bench"), BENCH_PALETTE);
         studio.create_art();
         const auto start = std::chrono::steady_clock::now();
         studio.canvas_export().save_current_art();

@@ -14,8 +14,7 @@ void press_luo_art(benchmark::State& state, const char* style, const char* param
 {
     Studio studio(std::make_unique<NoDialogs>());
     studio.show();
-    studio.state().filepath = QStringLiteral("bench");
-    studio.state().rgb_colors = BENCH_PALETTE;
+    studio.document().set_image(QStringLiteral("bench"), BENCH_PALETTE);
     StudioSettings& settings = studio.settings();
     settings.autosave_var.set(false);
     settings.art_var.set(QString::fromUtf8(style));

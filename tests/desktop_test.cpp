@@ -204,8 +204,9 @@ TEST_F(Desktop, ContextMenusOpenFromTheKeyboardAndTellTheirShortcuts)
         QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
         const QStringList expected =
             widget == window.canvas_host()
-                ? QStringList(
-                      {"Kopioi kuva\tCtrl+C", "Tallenna SVG ja PDF\t", "Avaa vientikansio\t"})
+                ? QStringList({"Edellinen kuva\tCtrl+Z", "Seuraava kuva\tCtrl+Shift+Z", "\t",
+                               "Kopioi kuva\tCtrl+C", "Tallenna SVG ja PDF\t",
+                               "Avaa vientikansio\t"})
                 : QStringList({"Kopioi paletti\tCtrl+Shift+C"});
         EXPECT_EQ(entries, expected);
     }
@@ -223,7 +224,7 @@ TEST_F(Desktop, CtrlCCopiesThePictureAndCtrlShiftCThePalette)
               studio->canvas_export().current_picture());
     QTest::keyClick(&studio->window(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text().count('\n'),
-              static_cast<qsizetype>(studio->state().rgb_colors.size()));
+              static_cast<qsizetype>(studio->document().rgb_colors().size()));
 }
 
 TEST_F(Desktop, NoControlShowsFocusBeforeTheFirstTab)
@@ -247,9 +248,9 @@ TEST_F(Desktop, ShortcutsPressTheirButtons)
     for (const auto& [key, modifiers] :
          {std::pair{Qt::Key_Return, Qt::ControlModifier},
           std::pair{Qt::Key_Enter, Qt::ControlModifier}, std::pair{Qt::Key_F5, Qt::NoModifier}}) {
-        const QPointer<TurtleCanvas> before = studio->state().turtle_canvas;
+        const QPointer<TurtleCanvas> before = studio->document().turtle_canvas();
         QTest::keyClick(&window, key, modifiers);
-        EXPECT_NE(studio->state().turtle_canvas.data(), before.data())
+        EXPECT_NE(studio->document().turtle_canvas(), before.data())
             << "a new drawing replaces the surface, key " << key;
         EXPECT_EQ(status(), "Dot Art valmis.");
     }
@@ -349,7 +350,7 @@ TEST_F(Desktop, OnASmallScreenTheSidebarScrollsToItsLastControls)
 TEST_F(Desktop, PaletteShowsInThePreviewsTooltipAndCopiesOneCodeALine)
 {
     choose(some_photo());
-    const Palette& palette = studio->state().rgb_colors;
+    const Palette& palette = studio->document().rgb_colors();
     ASSERT_GT(palette.size(), 5u);
     QStringList codes;
     for (const Rgb colour : palette) codes << QString::fromStdString(hex_code(colour));
@@ -444,7 +445,7 @@ TEST_P(Drop, OnlyOneLocalJpegOrPngIsTaken)
         if (url.isEmpty()) url = QUrl::fromLocalFile(photo);
     }
     EXPECT_EQ(drag_and_drop(urls), GetParam().accepted);
-    EXPECT_EQ(studio->state().has_image(), GetParam().accepted);
+    EXPECT_EQ(studio->document().has_image(), GetParam().accepted);
     EXPECT_EQ(studio->settings().image_var.get(),
               GetParam().accepted ? "kuva.PNG" : "Valitse kuva väripaletin lähteeksi");
 }
@@ -464,7 +465,7 @@ TEST_F(Drop, DroppedFileThatIsNoPhotoIsReportedAsAChoiceWouldBe)
     EXPECT_TRUE(drag_and_drop({QUrl::fromLocalFile(testing::text_named_as_image())}));
     ASSERT_EQ(dialogs->errors_shown.size(), 1);
     EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Kuvan analysointi ei onnistunut:\n"));
-    EXPECT_FALSE(studio->state().has_image());
+    EXPECT_FALSE(studio->document().has_image());
 }
 
 // What the photo dialog showed, read while it was open.
@@ -528,9 +529,9 @@ TEST_F(Desktop, PhotoDialogOpensAtHomeWithoutAPicturesFolder)
 TEST_F(Drop, IsAnsweredBeforeThePhotoIsAnalysed)
 {
     EXPECT_TRUE(quillory::drag_and_drop(&studio->window(), {QUrl::fromLocalFile(some_photo())}));
-    EXPECT_FALSE(studio->state().has_image());  // the source did not wait for the analysis
+    EXPECT_FALSE(studio->document().has_image());  // the source did not wait for the analysis
     QCoreApplication::processEvents();
-    EXPECT_TRUE(studio->state().has_image());
+    EXPECT_TRUE(studio->document().has_image());
 }
 
 TEST_F(Drop, NameThatIsNotUtf8IsOpenedByItsBytes)
@@ -546,7 +547,7 @@ TEST_F(Drop, NameThatIsNotUtf8IsOpenedByItsBytes)
 
     EXPECT_TRUE(drag_and_drop({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))}));
     EXPECT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join('\n').toStdString();
-    EXPECT_TRUE(studio->state().has_image());
+    EXPECT_TRUE(studio->document().has_image());
     EXPECT_EQ(studio->settings().image_var.get(), QFileInfo(QFile::decodeName(path)).fileName());
 }
 

@@ -192,7 +192,7 @@ protected:
     // exported files' common path without suffix.
     QString draw(const QString& style, const QString& parameter)
     {
-        if (!studio->state().has_image()) choose(some_photo());
+        if (!studio->document().has_image()) choose(some_photo());
         studio->settings().art_var.set(style);
         studio->settings().parameter_var(*find_style(style.toStdString())).set(parameter);
         const QStringList before = home.exported_files();
@@ -225,9 +225,9 @@ TEST_F(Reproducible, EveryExportedFileHoldsTheRecipeOfItsDrawing)
     draw("Circle Art", "5");
     const QString base = draw("Dot Art", "225");  // the generator has moved on since the start
     ASSERT_FALSE(base.isEmpty());
-    const Recipe drawn = *studio->state().recipe;
+    const Recipe drawn = *studio->document().recipe();
     EXPECT_GT(drawn.position, 0u);
-    EXPECT_EQ(drawn.palette, studio->state().rgb_colors);
+    EXPECT_EQ(drawn.palette, studio->document().rgb_colors());
     for (const char* suffix : {".png", ".jpg", ".ps"}) {
         EXPECT_EQ(recipe_of_file(base + suffix), drawn) << suffix;
     }
@@ -240,7 +240,7 @@ TEST_F(Reproducible, EachStyleDrawsTheSameShapesAgainFromItsRecipe)
           std::pair{"Circle Art", "7"}}) {
         draw(style, parameter);
         TurtleScreen again(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG);
-        draw_recipe(again, *studio->state().recipe);
+        draw_recipe(again, *studio->document().recipe());
         EXPECT_EQ(postscript_document(again), postscript_document(studio->turtle_screen()))
             << style;
     }
@@ -263,7 +263,7 @@ TEST_F(Reproducible, RenderedPngEqualsTheRasterOnScreenAndScales)
     ASSERT_EQ(render({base + ".jpg", "-o", out("print.png"), "--scale", "4"}), 0);
     const QImage print(out("print.png"));
     EXPECT_EQ(print.size(), QSize(3920, 2800));
-    EXPECT_EQ(recipe_of_file(out("print.png")), *studio->state().recipe);
+    EXPECT_EQ(recipe_of_file(out("print.png")), *studio->document().recipe());
 }
 
 TEST_F(Reproducible, SvgAndPdfLookLikeThePictureOnScreen)
@@ -287,7 +287,7 @@ TEST_F(Reproducible, SvgAndPdfLookLikeThePictureOnScreen)
     // mirrored or of another colour would be far beyond these.
     EXPECT_LT(testing::mean_channel_difference(svg, on_screen), 2.0);
     EXPECT_LT(testing::mean_channel_difference(pdf, on_screen), 6.0);
-    EXPECT_EQ(recipe_of_file(base + ".ps"), *studio->state().recipe);
+    EXPECT_EQ(recipe_of_file(base + ".ps"), *studio->document().recipe());
 }
 
 struct UnusableInput {
@@ -365,9 +365,9 @@ TEST_F(Reproducible, CanvasMenuSavesSvgAndPdfBesideTheExports)
     EXPECT_TRUE(name.startsWith("dot_art-")) << name.toStdString();
     EXPECT_NE(name, QFileInfo(base).fileName());
     EXPECT_EQ(status(), "Tallennettu: " + name + ".svg ja " + name + ".pdf");
-    EXPECT_EQ(recipe_of_file(base + ".png"), *studio->state().recipe);
+    EXPECT_EQ(recipe_of_file(base + ".png"), *studio->document().recipe());
     const QByteArray svg = read_all(QDir(home.exports()).filePath(name + ".svg"));
-    EXPECT_TRUE(svg.contains(QByteArray::fromStdString(recipe_json(*studio->state().recipe))));
+    EXPECT_TRUE(svg.contains(QByteArray::fromStdString(recipe_json(*studio->document().recipe()))));
     EXPECT_TRUE(read_all(QDir(home.exports()).filePath(name + ".pdf")).startsWith("%PDF-"));
 }
 

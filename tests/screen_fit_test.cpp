@@ -64,7 +64,7 @@ TEST_P(WholePicture, ShowsAndSavesEveryCornerAt980By700)
     }
     screen.update();
 
-    TurtleCanvas& canvas = *studio->state().turtle_canvas;
+    TurtleCanvas& canvas = *studio->document().turtle_canvas();
     const QImage shown = canvas.grab().toImage();
     const QSize frame =
         QSize(980, 700).scaled(canvas.size().boundedTo({980, 700}), Qt::KeepAspectRatio);
@@ -131,7 +131,7 @@ TEST_P(SidebarFit, ButtonsAndStatusStayInViewWithoutScrolling)
     window.show();
     choose(photo_of(home.path(), GetParam().photo));
     settle();
-    ASSERT_TRUE(studio->state().has_image());
+    ASSERT_TRUE(studio->document().has_image());
     const std::pair<const char*, QWidget*> controls[] = {{"Luo Art", window.create_button()},
                                                          {"Tallenna", window.save_button()},
                                                          {"Sulje", window.close_button()},

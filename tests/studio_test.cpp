@@ -31,23 +31,22 @@ using StudioActions = testing::StudioFixture;
 
 TEST_F(StudioActions, CreateArtWithoutImageOnlyShowsTheError)
 {
-    TurtleCanvas* surface = studio->state().turtle_canvas;
+    TurtleCanvas* surface = studio->document().turtle_canvas();
     studio->create_art();
     EXPECT_EQ(dialogs->errors_shown, QStringList{NO_IMAGE});
     EXPECT_EQ(status(), "Lataa kuva ja valitse taidetyyli.");
-    EXPECT_EQ(studio->state().turtle_canvas, surface);
+    EXPECT_EQ(studio->document().turtle_canvas(), surface);
 }
 
 TEST_F(StudioActions, ChoosingAPhotoSetsPaletteNameStatusAndPreview)
 {
     choose(some_photo());
     ASSERT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join("; ").toStdString();
-    const StudioState& state = studio->state();
-    EXPECT_EQ(state.filepath, some_photo());
+    const StudioDocument& document = studio->document();
+    EXPECT_EQ(document.filepath(), some_photo());
     EXPECT_EQ(studio->settings().image_var.get(), "some_photo.png");
-    EXPECT_EQ(
-        status(),
-        QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.").arg(state.rgb_colors.size()));
+    EXPECT_EQ(status(), QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.")
+                            .arg(document.rgb_colors().size()));
     const QLabel* preview = studio->window().preview_label();
     EXPECT_TRUE(preview->text().isEmpty());
     EXPECT_EQ(preview->pixmap().size(), QSize(290, 193));
@@ -56,7 +55,7 @@ TEST_F(StudioActions, ChoosingAPhotoSetsPaletteNameStatusAndPreview)
 TEST_F(StudioActions, CancelledOrFailedChoiceKeepsEverything)
 {
     choose(some_photo());
-    const Palette palette = studio->state().rgb_colors;
+    const Palette palette = studio->document().rgb_colors();
     const QString shown_status = status();
     const qint64 preview_key = studio->window().preview_label()->pixmap().cacheKey();
 
@@ -66,8 +65,8 @@ TEST_F(StudioActions, CancelledOrFailedChoiceKeepsEverything)
     ASSERT_EQ(dialogs->errors_shown.size(), 1);
     EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Kuvan analysointi ei onnistunut:\n"));
     EXPECT_GT(dialogs->errors_shown[0].size(), 40);
-    EXPECT_EQ(studio->state().rgb_colors, palette);
-    EXPECT_EQ(studio->state().filepath, some_photo());
+    EXPECT_EQ(studio->document().rgb_colors(), palette);
+    EXPECT_EQ(studio->document().filepath(), some_photo());
     EXPECT_EQ(studio->settings().image_var.get(), "some_photo.png");
     EXPECT_EQ(status(), shown_status);
     EXPECT_EQ(studio->window().preview_label()->pixmap().cacheKey(), preview_key);
@@ -195,8 +194,8 @@ TEST(NewStyle, NeedsOnlyItsRow)
     studio.create_art();
     EXPECT_EQ(studio.settings().status_var.get(), "Row Art valmis.");
     EXPECT_EQ(shapes_of<DotShape>(studio.turtle_screen().display_list()).size(), 6u);
-    ASSERT_TRUE(studio.state().recipe.has_value());
-    const Recipe read_back = parse_recipe(recipe_json(*studio.state().recipe));
+    ASSERT_TRUE(studio.document().recipe().has_value());
+    const Recipe read_back = parse_recipe(recipe_json(*studio.document().recipe()));
     EXPECT_EQ(read_back.style, "Row Art");
     EXPECT_EQ(read_back.parameter, "6");
 }
@@ -212,8 +211,8 @@ TEST_F(StudioActions, FailingGeneratorReportsInStatusAndBox)
     ASSERT_EQ(dialogs->errors_shown.size(), 1);
     EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Piirtäminen epäonnistui:\n"));
     EXPECT_TRUE(dialogs->errors_shown[0].contains("abc"));
-    EXPECT_TRUE(drawing().empty());                    // the surface was still replaced
-    EXPECT_FALSE(studio->state().recipe.has_value());  // nothing drawn, nothing to replay
+    EXPECT_TRUE(drawing().empty());                         // the surface was still replaced
+    EXPECT_FALSE(studio->document().recipe().has_value());  // nothing drawn, nothing to replay
 }
 
 TEST_F(StudioActions, QuitClosesTheWindow)

@@ -111,11 +111,11 @@ TEST_F(StudioWindowLook, SidebarKeepsItsWidthWhileTheCanvasGrows)
     window.resize(1320, 860);
     QCoreApplication::processEvents();
     const int sidebar = window.choose_button()->width();
-    const int canvas = studio->state().turtle_canvas->width();
+    const int canvas = studio->document().turtle_canvas()->width();
     window.resize(1800, 1000);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.choose_button()->width(), sidebar);
-    EXPECT_EQ(studio->state().turtle_canvas->width(), canvas + 480);
+    EXPECT_EQ(studio->document().turtle_canvas()->width(), canvas + 480);
 }
 
 TEST_F(StudioWindowLook, LongStatusWrapsInsteadOfWideningTheSidebar)

@@ -19,7 +19,8 @@
 #include "busy_state.h"
 #include "imaging.h"
 #include "postscript_writer.h"
-#include "studio_state.h"
+#include "studio_document.h"
+#include "studio_settings.h"
 #include "system_error.h"
 #include "user_dialogs.h"
 #include "vector_documents.h"
@@ -74,9 +75,13 @@ QString file_name(const QString& path)
 
 }  // namespace
 
-CanvasExport::CanvasExport(StudioState& state, StudioSettings& settings, BusyState& busy,
+CanvasExport::CanvasExport(StudioDocument& document, StudioSettings& settings, BusyState& busy,
                            UserDialogs& dialogs, AtomicFileWriter writer)
-    : state_(state), settings_(settings), busy_(busy), dialogs_(dialogs), writer_(std::move(writer))
+    : document_(document),
+      settings_(settings),
+      busy_(busy),
+      dialogs_(dialogs),
+      writer_(std::move(writer))
 {
 }
 
@@ -106,8 +111,9 @@ QString CanvasExport::unused_base_path(const QString& folder) const
 
 TurtleCanvas& CanvasExport::current_canvas() const
 {
-    if (state_.turtle_canvas == nullptr) fail(QStringLiteral("Canvasia ei ole vielä luotu."));
-    return *state_.turtle_canvas;
+    TurtleCanvas* canvas = document_.turtle_canvas();
+    if (canvas == nullptr) fail(QStringLiteral("Canvasia ei ole vielä luotu."));
+    return *canvas;
 }
 
 QString CanvasExport::prepare_base_path() const
@@ -120,7 +126,7 @@ QString CanvasExport::prepare_base_path() const
 
 std::string CanvasExport::recipe_line() const
 {
-    return state_.recipe ? recipe_json(*state_.recipe) : std::string();
+    return document_.recipe() ? recipe_json(*document_.recipe()) : std::string();
 }
 
 ExportedFiles CanvasExport::export_art()
@@ -135,7 +141,7 @@ ExportedFiles CanvasExport::export_art()
     const QImage shown = current_picture();
     writer_.save(files.png, encode_png(shown, {.recipe = recipe}));
     writer_.save(files.jpg, encode_jpeg(shown, JPEG_QUALITY, {.recipe = recipe}));
-    state_.picture_unsaved = false;
+    document_.mark_saved();
     return files;
 }
 
@@ -165,7 +171,7 @@ QImage CanvasExport::current_picture() const
 
 void CanvasExport::copy_picture() const
 {
-    if (state_.turtle_canvas == nullptr) return;
+    if (document_.turtle_canvas() == nullptr) return;
     try {
         QGuiApplication::clipboard()->setImage(current_picture());
     } catch (const std::runtime_error& error) {
@@ -199,7 +205,7 @@ void CanvasExport::open_export_folder()
 bool CanvasExport::save_current_art()
 {
     if (busy_.active()) return false;
-    if (state_.turtle_canvas == nullptr) {
+    if (document_.turtle_canvas() == nullptr) {
         dialogs_.show_error(QStringLiteral("Luo ensin art, jotta sen voi tallentaa."));
         return false;
     }

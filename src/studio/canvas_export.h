@@ -10,9 +10,9 @@
 namespace quillory {
 
 class BusyState;
+class StudioDocument;
 struct StudioSettings;
 class TurtleCanvas;
-struct StudioState;
 class UserDialogs;
 
 // The three files one export wrote, as full paths.
@@ -26,7 +26,7 @@ struct ExportedFiles {
 // the export folder, named after the selected style and the local time.
 class CanvasExport {
 public:
-    CanvasExport(StudioState& state, StudioSettings& settings, BusyState& busy,
+    CanvasExport(StudioDocument& document, StudioSettings& settings, BusyState& busy,
                  UserDialogs& dialogs, AtomicFileWriter writer);
 
     // "QuilloryExports" in the user's home folder (HOME when it is an absolute
@@ -74,7 +74,7 @@ private:
     // The recipe line of the picture on the surface, or nothing.
     [[nodiscard]] std::string recipe_line() const;
 
-    StudioState& state_;
+    StudioDocument& document_;
     StudioSettings& settings_;
     BusyState& busy_;
     UserDialogs& dialogs_;

@@ -11,9 +11,10 @@
 #include <optional>
 
 #include "busy_state.h"
-#include "palette.h"
 #include "imaging.h"
-#include "studio_state.h"
+#include "palette.h"
+#include "studio_document.h"
+#include "studio_settings.h"
 #include "user_dialogs.h"
 
 namespace quillory {
@@ -42,14 +43,18 @@ QString palette_tooltip(const Palette& palette)
 
 }  // namespace
 
-PaletteSource::PaletteSource(StudioState& state, StudioSettings& settings, BusyState& busy,
+PaletteSource::PaletteSource(StudioDocument& document, StudioSettings& settings, BusyState& busy,
                              UserDialogs& dialogs, QLabel* preview_label)
-    : state_(state),
+    : document_(document),
       settings_(settings),
       busy_(busy),
       dialogs_(dialogs),
       preview_label_(preview_label)
 {
+    QObject::connect(&document, &StudioDocument::palette_changed, preview_label,
+                     [&document, preview_label] {
+                         preview_label->setToolTip(palette_tooltip(document.rgb_colors()));
+                     });
 }
 
 void PaletteSource::choose_image()
@@ -79,20 +84,18 @@ void PaletteSource::open_image(const QByteArray& native_path)
         return;
     }
 
-    state_.filepath = path;
-    state_.rgb_colors = std::move(palette);
+    document_.set_image(path, std::move(palette));
     settings_.image_var.set(QFileInfo(path).fileName());
-    settings_.status_var.set(
-        QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.").arg(state_.rgb_colors.size()));
-    preview_label_->setToolTip(palette_tooltip(state_.rgb_colors));
+    settings_.status_var.set(QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.")
+                                 .arg(document_.rgb_colors().size()));
     show_image_preview(photo);
 }
 
 void PaletteSource::copy_palette() const
 {
-    if (state_.rgb_colors.empty()) return;
+    if (document_.rgb_colors().empty()) return;
     QStringList codes;
-    for (const Rgb colour : state_.rgb_colors) codes << code_of(colour);
+    for (const Rgb colour : document_.rgb_colors()) codes << code_of(colour);
     QGuiApplication::clipboard()->setText(codes.join('\n') + '\n');
 }
 

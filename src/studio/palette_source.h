@@ -9,16 +9,16 @@ namespace quillory {
 
 class BusyState;
 struct Photo;
+class StudioDocument;
 struct StudioSettings;
-struct StudioState;
 class UserDialogs;
 
 // "Valitse kuva": lets the user pick a photo, makes its palette the current
 // one and shows the photo's name, the palette's size and a preview, whose
-// tooltip shows the palette's colours and codes.
+// tooltip shows the colours and codes of the palette in use.
 class PaletteSource {
 public:
-    PaletteSource(StudioState& state, StudioSettings& settings, BusyState& busy,
+    PaletteSource(StudioDocument& document, StudioSettings& settings, BusyState& busy,
                   UserDialogs& dialogs, QLabel* preview_label);
 
     // Asks for a file and analyses it with the studio busy; a cancelled or
@@ -39,7 +39,7 @@ public:
     void show_image_preview(const Photo& photo);
 
 private:
-    StudioState& state_;
+    StudioDocument& document_;
     StudioSettings& settings_;
     BusyState& busy_;
     UserDialogs& dialogs_;

@@ -11,7 +11,7 @@
 #include "qt_text.h"
 #include "retired_widget.h"
 #include "studio_look.h"
-#include "studio_state.h"
+#include "studio_settings.h"
 
 namespace quillory {
 namespace {

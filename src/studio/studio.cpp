@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPushButton>
@@ -19,10 +18,12 @@
 #include "app_constants.h"
 #include "art_styles.h"
 #include "canvas_export.h"
+#include "display_list.h"
 #include "imaging.h"
 #include "palette.h"
 #include "palette_source.h"
-#include "retired_widget.h"
+#include "qt_text.h"
+#include "recipe.h"
 #include "settings_panel.h"
 #include "studio_window.h"
 #include "user_dialogs.h"
@@ -52,20 +53,33 @@ void set_up_toolkit()
     }
 }
 
+// The shapes of `recipe`'s picture, drawn on a surface of their own that no
+// window shows and no raster keeps.
+DisplayList replayed_shapes(const Recipe& recipe)
+{
+    TurtleScreen screen(recipe.width, recipe.height, CANVAS_BG, TurtleScreen::DisplayListOnly{});
+    screen.set_auto_refresh(false);
+    draw_recipe(screen, recipe);
+    return screen.display_list();
+}
+
 }  // namespace
 
 Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
     : window_(std::make_unique<StudioWindow>(settings_)),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtUserDialogs>(window_.get())),
-      palette_source_(std::make_unique<PaletteSource>(state_, settings_, busy_, *dialogs_,
+      palette_source_(std::make_unique<PaletteSource>(document_, settings_, busy_, *dialogs_,
                                                       window_->preview_label())),
-      canvas_export_(
-          std::make_unique<CanvasExport>(state_, settings_, busy_, *dialogs_, std::move(writer))),
+      canvas_export_(std::make_unique<CanvasExport>(document_, settings_, busy_, *dialogs_,
+                                                    std::move(writer))),
       settings_panel_(std::make_unique<SettingsPanel>(window_->parameter_row(), settings_))
 {
     set_up_toolkit();
     update_parameter_controls();
     connect(&settings_.art_var, &ObservableText::written, this, &Studio::update_parameter_controls);
+    connect(&document_, &StudioDocument::surface_changed, window_.get(),
+            &StudioWindow::show_surface);
+    connect(&document_, &StudioDocument::history_changed, this, &Studio::update_history_actions);
     create_turtle_surface();
     busy_.guard({window_->choose_button(), window_->style_choice(), window_->parameter_row(),
                  window_->autosave_check(), window_->create_button(), window_->save_button()});
@@ -97,6 +111,9 @@ void Studio::connect_actions()
             [this] { canvas_export_->save_vector_art(); });
     connect(window_->open_exports_action(), &QAction::triggered, this,
             [this] { canvas_export_->open_export_folder(); });
+    connect(window_->previous_picture_action(), &QAction::triggered, this,
+            &Studio::show_previous_picture);
+    connect(window_->next_picture_action(), &QAction::triggered, this, &Studio::show_next_picture);
 }
 
 void Studio::update_parameter_controls()
@@ -121,29 +138,24 @@ void Studio::show()
 
 void Studio::create_turtle_surface()
 {
-    retire_widget(state_.turtle_canvas);
     auto* canvas = new TurtleCanvas(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG, window_->canvas_host());
-    window_->canvas_host()->layout()->addWidget(canvas);
-    canvas->show();
-    state_.turtle_canvas = canvas;
-    state_.recipe.reset();
-    state_.picture_unsaved = false;
     TurtleScreen& screen = canvas->screen();
     screen.set_background(CANVAS_BG);
     screen.set_auto_refresh(false);
+    document_.set_turtle_canvas(canvas);
 }
 
 void Studio::create_art()
 {
     if (busy_.active()) return;
-    if (!state_.has_image()) {
+    if (!document_.has_image()) {
         dialogs_->show_error(QStringLiteral("Valitse ensin kuva, jotta värit saadaan poimittua."));
         return;
     }
     const std::optional<QString> failure = busy_.run_catching([&] {
         create_turtle_surface();
         settings_.status_var.set(QStringLiteral("Piirretään uutta versiota..."));
-        show_before_drawing();
+        paint_now();
         draw_and_report();
     });
     if (failure) {
@@ -152,11 +164,11 @@ void Studio::create_art()
     }
 }
 
-void Studio::show_before_drawing()
+void Studio::paint_now()
 {
     // The new surface takes its place and the window paints the status and
-    // the empty surface now, without running the event loop: nothing else
-    // that waits there runs in the middle of the work.
+    // the surface now, without running the event loop: nothing else that
+    // waits there runs in the middle of the work.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     window_->repaint();
 }
@@ -168,16 +180,81 @@ void Studio::draw_and_report()
     const std::string parameter = settings_.parameter_var(style).get().toStdString();
     // Taken before drawing (where the generator stands now), kept once the
     // drawing has succeeded: a picture cut short has no recipe that draws it.
-    Recipe recipe = recipe_for_next_drawing(std::string(style.name), parameter, state_.rgb_colors);
-    state_.picture_unsaved = true;
-    style.draw(turtle_screen(), state_.rgb_colors, parameter);
-    state_.recipe = std::move(recipe);
+    Recipe recipe =
+        recipe_for_next_drawing(std::string(style.name), parameter, document_.rgb_colors());
+    document_.begin_drawing();
+    style.draw(turtle_screen(), document_.rgb_colors(), parameter);
+    document_.finish_drawing(std::move(recipe));
     QString note;
     if (settings_.autosave_var.get()) {
         const ExportedFiles files = canvas_export_->export_art();
         note = QStringLiteral(" Tallennettu automaattisesti: ") + QFileInfo(files.jpg).fileName();
     }
     settings_.status_var.set(style_name + QStringLiteral(" valmis.") + note);
+}
+
+void Studio::show_previous_picture()
+{
+    show_history_picture(document_.history().previous());
+}
+
+void Studio::show_next_picture()
+{
+    show_history_picture(document_.history().next());
+}
+
+void Studio::show_history_picture(std::optional<std::size_t> index)
+{
+    if (busy_.active() || !index) return;
+    const Recipe recipe = document_.history().recipe(*index);
+    const std::optional<QString> failure = busy_.run_catching([&] {
+        put_replay_on_surface(recipe);
+        document_.show_history_picture(*index);
+        show_settings_of(recipe);
+    });
+    if (failure) {
+        dialogs_->show_error(QStringLiteral("Kuvan piirtäminen uudelleen epäonnistui:\n") +
+                             *failure);
+        return;
+    }
+    settings_.status_var.set(QStringLiteral("Historian kuva %1/%2: %3.")
+                                 .arg(*index + 1)
+                                 .arg(document_.history().size())
+                                 .arg(to_qstring(recipe.style)));
+}
+
+void Studio::add_picture(const Recipe& recipe)
+{
+    put_replay_on_surface(recipe);
+    document_.finish_drawing(recipe);
+    show_settings_of(recipe);
+}
+
+void Studio::put_replay_on_surface(const Recipe& recipe)
+{
+    // Drawn away from the window and put on the surface in one piece, the
+    // picture appears at once, without a live drawing's growth.
+    const DisplayList shapes = replayed_shapes(recipe);
+    create_turtle_surface();
+    TurtleScreen& screen = turtle_screen();
+    for (const Shape& shape : shapes) screen.add(shape);
+    screen.update();
+    paint_now();
+}
+
+void Studio::show_settings_of(const Recipe& recipe)
+{
+    if (const ArtStyle* style = find_style(recipe.style)) {
+        settings_.parameter_var(*style).set(to_qstring(recipe.parameter));
+    }
+    settings_.art_var.set(to_qstring(recipe.style));
+}
+
+void Studio::update_history_actions()
+{
+    const PictureHistory& history = document_.history();
+    window_->previous_picture_action()->setEnabled(history.previous().has_value());
+    window_->next_picture_action()->setEnabled(history.next().has_value());
 }
 
 void Studio::quit_app()
@@ -205,7 +282,7 @@ bool Studio::may_close()
     // A close asked for while busy (a click queued during a drawing) would
     // end the program under the work; it is dropped as other presses are.
     if (busy_.active()) return false;
-    if (!state_.picture_unsaved) return true;
+    if (!document_.picture_unsaved()) return true;
     switch (dialogs_->ask_about_unsaved_picture()) {
         case UnsavedPictureChoice::SaveAndClose:
             return canvas_export_->save_current_art();

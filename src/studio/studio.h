@@ -2,11 +2,14 @@
 
 #include <QObject>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "atomic_file_writer.h"
 #include "busy_state.h"
-#include "studio_state.h"
+#include "studio_document.h"
+#include "studio_settings.h"
 #include "user_dialogs.h"
 
 namespace quillory {
@@ -16,8 +19,8 @@ class PaletteSource;
 class SettingsPanel;
 class StudioWindow;
 
-// The studio application: owns the window, the settings and the state for
-// the whole run, and carries out the actions of its buttons.
+// The studio application: owns the window, the settings and the document
+// for the whole run, and carries out the actions of its buttons.
 class Studio : public QObject {
     Q_OBJECT
 public:
@@ -35,17 +38,29 @@ public:
     // "Luo Art": draws a new picture in the selected style from the palette.
     // Does nothing while the studio is busy.
     void create_art();
+    // Ctrl+Z, "Edellinen kuva": shows the history's previous picture, drawn
+    // again at once as it was drawn, with its style, parameter and palette.
+    // Does nothing at the history's start or while the studio is busy.
+    void show_previous_picture();
+    // Ctrl+Shift+Z, Ctrl+Y, "Seuraava kuva": the next picture, likewise.
+    void show_next_picture();
+    // Draws `recipe`'s picture on a fresh surface at once and adds it to the
+    // end of the history, its style, parameter and palette then in use: how a
+    // picture from elsewhere (a file) joins the history. Run it with the
+    // studio busy. Throws RecipeError, before anything changes, when the
+    // recipe cannot be drawn.
+    void add_picture(const Recipe& recipe);
     // "Sulje": closes the window, which ends the program; a picture never
     // saved is first offered for saving (see may_close).
     void quit_app();
 
     [[nodiscard]] StudioWindow& window() { return *window_; }
     [[nodiscard]] StudioSettings& settings() { return settings_; }
-    [[nodiscard]] StudioState& state() { return state_; }
+    [[nodiscard]] StudioDocument& document() { return document_; }
     [[nodiscard]] const BusyState& busy() const { return busy_; }
     [[nodiscard]] PaletteSource& palette_source() { return *palette_source_; }
     [[nodiscard]] CanvasExport& canvas_export() { return *canvas_export_; }
-    [[nodiscard]] TurtleScreen& turtle_screen() { return state_.turtle_canvas->screen(); }
+    [[nodiscard]] TurtleScreen& turtle_screen() { return document_.turtle_canvas()->screen(); }
 
 protected:
     // Every way of closing the window ("Sulje", Ctrl+Q, the title bar's
@@ -56,16 +71,26 @@ private:
     void connect_actions();
     // Rebuilds the parameter control for the selected style.
     void update_parameter_controls();
-    // Puts the status and the fresh, empty surface on screen.
-    void show_before_drawing();
+    // Puts the status and a fresh surface on screen now.
+    void paint_now();
     // Draws the selected style, auto-saves when asked, and reports it.
     void draw_and_report();
+    // Shows history picture `index`, and which of how many it is; nothing
+    // without an index or while busy.
+    void show_history_picture(std::optional<std::size_t> index);
+    // A fresh surface with `recipe`'s picture, drawn away from the window
+    // and shown whole; throws before anything changes when it cannot be drawn.
+    void put_replay_on_surface(const Recipe& recipe);
+    // The style choice and its parameter show those of `recipe`.
+    void show_settings_of(const Recipe& recipe);
+    // "Edellinen kuva" and "Seuraava kuva" are offered where there is a step.
+    void update_history_actions();
     // Whether the window may close now: never while busy; after asking, when
     // the picture was never saved; at once otherwise.
     bool may_close();
 
     StudioSettings settings_;
-    StudioState state_;
+    StudioDocument document_;
     BusyState busy_;
     std::unique_ptr<StudioWindow> window_;
     std::unique_ptr<UserDialogs> dialogs_;

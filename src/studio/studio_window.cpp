@@ -29,7 +29,7 @@
 #include "preview_label.h"
 #include "qt_text.h"
 #include "studio_look.h"
-#include "studio_state.h"
+#include "studio_settings.h"
 #include "wrapping_label.h"
 
 namespace quillory {
@@ -249,6 +249,12 @@ void StudioWindow::order_tabs()
     }
 }
 
+void StudioWindow::show_surface(QWidget* surface)
+{
+    canvas_host_->layout()->addWidget(surface);
+    surface->show();
+}
+
 void StudioWindow::add_context_menus()
 {
     copy_palette_action_ = new QAction(QStringLiteral("Kopioi paletti"), this);
@@ -257,12 +263,23 @@ void StudioWindow::add_context_menus()
 
     // The drawing surfaces are replaced with each picture; their host keeps
     // the menu, and a right click on a surface reaches it.
+    previous_picture_action_ = new QAction(QStringLiteral("Edellinen kuva"), this);
+    previous_picture_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    next_picture_action_ = new QAction(QStringLiteral("Seuraava kuva"), this);
+    next_picture_action_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Until the first picture there is nothing to step to.
+    previous_picture_action_->setEnabled(false);
+    next_picture_action_->setEnabled(false);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
     copy_picture_action_ = new QAction(QStringLiteral("Kopioi kuva"), this);
     copy_picture_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     save_vectors_action_ = new QAction(QStringLiteral("Tallenna SVG ja PDF"), this);
     open_exports_action_ = new QAction(QStringLiteral("Avaa vientikansio"), this);
     add_context_menu(canvas_host_,
-                     {copy_picture_action_, save_vectors_action_, open_exports_action_});
+                     {previous_picture_action_, next_picture_action_, separator,
+                      copy_picture_action_, save_vectors_action_, open_exports_action_});
 }
 
 void StudioWindow::add_context_menu(QWidget* widget, const QList<QAction*>& actions)

@@ -39,6 +39,10 @@ public:
     // place in the Tab order: after the style, before the auto-save box.
     void order_tabs();
 
+    // Puts a new drawing surface (a child of canvas_host) in its place and
+    // shows it; the studio has taken the previous one out of the window.
+    void show_surface(QWidget* surface);
+
     // The controls, for the studio to connect and the tests to look at; the
     // window alone creates and places them.
     [[nodiscard]] QPushButton* choose_button() const { return choose_button_; }
@@ -58,6 +62,10 @@ public:
     [[nodiscard]] QAction* copy_picture_action() const { return copy_picture_action_; }
     [[nodiscard]] QAction* save_vectors_action() const { return save_vectors_action_; }
     [[nodiscard]] QAction* open_exports_action() const { return open_exports_action_; }
+    // "Edellinen kuva" and "Seuraava kuva" of the canvas's menu; the studio
+    // enables them where the history has a step.
+    [[nodiscard]] QAction* previous_picture_action() const { return previous_picture_action_; }
+    [[nodiscard]] QAction* next_picture_action() const { return next_picture_action_; }
 
 Q_SIGNALS:
     // A JPEG or PNG file was dropped on the window; its path as the file
@@ -99,6 +107,8 @@ private:
     QAction* copy_picture_action_ = nullptr;
     QAction* save_vectors_action_ = nullptr;
     QAction* open_exports_action_ = nullptr;
+    QAction* previous_picture_action_ = nullptr;
+    QAction* next_picture_action_ = nullptr;
 
     QObject* menu_on_shift_f10_ = nullptr;
     QLabel* description_ = nullptr;

@@ -316,13 +316,36 @@ def scenario(driver, session, photo, steps):
         if exported(home) != before:
             raise Failure("a drawing was saved with auto-save off")
 
-    def save_again():
+    def read_export(base, ending):
+        with open(os.path.join(home, "QuilloryExports", f"{base}.{ending}"), "rb") as file:
+            return file.read()
+
+    def saved_base():
         driver.press("Tallenna Uudelleen")
-        match = driver.wait_for_status(r"Tallennettu: (\S+)\.png, \1\.jpg ja \1\.ps")
-        base = match.group(1)
+        return driver.wait_for_status(r"Tallennettu: (\S+)\.png, \1\.jpg ja \1\.ps").group(1)
+
+    def save_again():
+        base = saved_base()
         check_files(home, base)
         screenshot_matches(session, os.path.join(home, "QuilloryExports", f"{base}.png"),
                            driver.extents(driver.canvas()))
+
+    def ctrl_z_shows_the_previous_picture():
+        driver.press("Luo Art")
+        driver.wait_for_status(r"Circle Art valmis\.", 30)
+        first = read_export(saved_base(), "ps")
+        driver.press("Luo Art")
+        driver.wait_for_status(r"Circle Art valmis\.", 30)
+        driver.press_keys("ctrl+z")
+        shown = driver.wait_for_status(r"Historian kuva (\d+)/(\d+): Circle Art\.")
+        if int(shown.group(1)) != int(shown.group(2)) - 1:
+            raise Failure(f"Ctrl+Z showed {shown.group(0)!r}, not the picture before the last")
+        if read_export(saved_base(), "ps") != first:
+            raise Failure("Tallenna Uudelleen after Ctrl+Z did not save the first drawing")
+        driver.press_keys("ctrl+shift+z")
+        driver.wait_for_status(rf"Historian kuva {shown.group(2)}/{shown.group(2)}: Circle Art\.")
+        if read_export(saved_base(), "ps") == first:  # and the close asks nothing
+            raise Failure("Ctrl+Shift+Z did not show the second drawing again")
 
     def not_an_image():
         fake = os.path.join(session.folder, "muistiinpanot.jpg")
@@ -348,6 +371,8 @@ def scenario(driver, session, photo, steps):
     step("clicks made during a walk are dropped, not replayed", clicks_during_a_walk_are_dropped)
     step("without auto-save the status ends at valmis", untick_auto_save)
     step("Tallenna Uudelleen saves what the screen shows", save_again)
+    step("Ctrl+Z shows the previous picture, and Tallenna Uudelleen saves it as it was drawn",
+         ctrl_z_shows_the_previous_picture)
     step("a non-image .jpg chosen by Ctrl+O and Avaa is refused, the palette stays",
          not_an_image)
     step("Sulje ends the program with status 0", close)

@@ -1,18 +1,13 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 
 #include <map>
-#include <optional>
 #include <string_view>
 
 #include "art_styles.h"
-#include "colour.h"
 #include "observable.h"
 #include "qt_text.h"
-#include "recipe.h"
-#include "turtle_canvas.h"
 
 namespace quillory {
 
@@ -53,21 +48,6 @@ struct StudioSettings {
     {
         return parameters.at(style.name);
     }
-};
-
-// What the studio holds for the whole run.
-struct StudioState {
-    // The image whose palette is in use; written together with rgb_colors.
-    QString filepath;
-    Palette rgb_colors;
-    // The current drawing surface; its turtle screen is turtle_canvas->screen().
-    QPointer<TurtleCanvas> turtle_canvas;
-    // How the surface's picture was drawn; nothing while it is empty.
-    std::optional<Recipe> recipe;
-    // Whether the surface shows a drawing that no export has saved since.
-    bool picture_unsaved = false;
-
-    [[nodiscard]] bool has_image() const { return !filepath.isEmpty() && !rgb_colors.empty(); }
 };
 
 }  // namespace quillory
