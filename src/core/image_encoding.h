@@ -7,10 +7,6 @@
 
 namespace quillory {
 
-// Where an exported PNG keeps its recipe: a text chunk named
-// "quillory-recipe" (libvips' name for it). A JPEG keeps it in an XMP packet.
-inline constexpr const char* PNG_RECIPE_FIELD = "png-comment-0-quillory-recipe";
-
 // What a file says about its picture besides the pixels.
 struct ImageNotes {
     // A screen's 72 dpi unless told; libvips' own default would be 25.4 dpi,

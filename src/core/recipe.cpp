@@ -209,33 +209,6 @@ Recipe parse_recipe(std::string_view json)
     return recipe;
 }
 
-std::string xml_escaped(std::string_view text)
-{
-    std::string escaped;
-    for (const char character : text) {
-        if (character == '&')
-            escaped += "&amp;";
-        else if (character == '<')
-            escaped += "&lt;";
-        else if (character == '>')
-            escaped += "&gt;";
-        else
-            escaped += character;
-    }
-    return escaped;
-}
-
-std::string recipe_xmp_packet(std::string_view recipe)
-{
-    return "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
-           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
-           "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
-           "<rdf:Description rdf:about=\"\" xmlns:quillory=\"" +
-           std::string(RECIPE_XMP_NAMESPACE) + "\"><quillory:recipe>" + xml_escaped(recipe) +
-           "</quillory:recipe></rdf:Description></rdf:RDF></x:xmpmeta>"
-           "<?xpacket end=\"r\"?>";
-}
-
 void draw_recipe(TurtleScreen& screen, const Recipe& recipe)
 {
     const ArtStyle& style = style_named(recipe.style);
