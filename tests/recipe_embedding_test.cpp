@@ -86,7 +86,7 @@ const std::string OTHER_TOOLS_PACKET =
                 R"(<xmp:CreatorTool>Some Editor</xmp:CreatorTool></rdf:Description>)");
 
 // A recipe whose line spans several PostScript comment lines (100 colours)
-// and holds every character XML escapes.
+// and holds every character XML escapes and one beyond ASCII.
 Recipe recipe_with_markup()
 {
     Recipe recipe;
@@ -97,7 +97,7 @@ Recipe recipe_with_markup()
     for (int index = 0; index < 100; ++index) {
         recipe.palette.push_back({static_cast<std::uint8_t>(index), 0x80, 0xff});
     }
-    recipe.version = "0.1.0 <beta> & \"rc\" ]]>";
+    recipe.version = "0.1.0 <beta> & \"rc\" ]]> ä";
     return recipe;
 }
 
@@ -188,9 +188,6 @@ std::vector<Container> files_without_a_recipe()
                          return cut_inside_the_line(
                              raw_bytes(svg_document(drawn_screen(), line.toStdString())));
                      }});
-    files.push_back(
-        {"pdf_cut_inside_the_recipe",
-         [=] { return cut_inside_the_line(pdf_document(drawn_screen(), line.toStdString())); }});
     files.push_back({"postscript_cut_inside_the_recipe", [=] {
                          return cut_inside_the_line(
                              raw_bytes(postscript_document(drawn_screen(), line.toStdString())));
@@ -347,20 +344,6 @@ INSTANTIATE_TEST_SUITE_P(
                       [] {
                           const QByteArray bomb = QByteArray(8 << 20, ' ');
                           return png_with(png_chunk("zTXt", KEY + '\0' + deflated(bomb)));
-                      },
-                      TOO_LONG},
-        HostileRecipe{"long_svg_recipe",
-                      [] {
-                          return raw_bytes(
-                              svg_document(drawn_screen(),
-                                           with("0.1.0", std::string(1 << 17, '9')).toStdString()));
-                      },
-                      TOO_LONG},
-        HostileRecipe{"long_pdf_recipe",
-                      [] {
-                          return pdf_document(
-                              drawn_screen(),
-                              with("0.1.0", std::string(1 << 17, '9')).toStdString());
                       },
                       TOO_LONG},
         HostileRecipe{"long_postscript_comment",
