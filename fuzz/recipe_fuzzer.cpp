@@ -1,7 +1,8 @@
 // libFuzzer target over the recipe path: whatever bytes arrive as a file,
 // finding the recipe line (PNG chunks, JPEG and PDF XMP packets, PostScript
-// comments, SVG metadata, a plain line), reading it and replaying it must end in a drawing or a
-// RecipeError, never in a crash, a hang or a sanitizer report.
+// comments, SVG metadata, a plain line), reading it and replaying it must
+// end in a drawing or a RecipeError, never in a crash, a hang or a
+// sanitizer report.
 
 #include <cstdint>
 #include <span>
