@@ -1,14 +1,15 @@
 // libFuzzer target over the recipe path: whatever bytes arrive as a file,
-// finding the recipe line (PNG chunks, JPEG XMP packets, PostScript comments,
-// a plain line), reading it and replaying it must end in a drawing or a
-// RecipeError, never in a crash, a hang or a sanitizer report.
+// finding the recipe line (PNG chunks, JPEG and PDF XMP packets, PostScript
+// comments, SVG metadata, a plain line), reading it and replaying it must
+// end in a drawing or a RecipeError, never in a crash, a hang or a
+// sanitizer report.
 
 #include <cstdint>
 #include <span>
 
 #include "app_constants.h"
 #include "recipe.h"
-#include "recipe_file.h"
+#include "recipe_embedding.h"
 #include "turtle_screen.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "postscript_writer.h"
 #include "random.h"
 #include "recipe.h"
-#include "recipe_file.h"
+#include "recipe_embedding.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
 
@@ -217,6 +217,16 @@ protected:
 
     QString out(const QString& name) { return QDir(home.path()).filePath(name); }
 
+    // Saves the picture as SVG and PDF from the canvas's menu and returns
+    // their common path without suffix.
+    QString save_vectors()
+    {
+        studio->window().save_vectors_action()->trigger();
+        const QStringList svgs = QDir(home.exports()).entryList({"*.svg"}, QDir::Files, QDir::Time);
+        if (svgs.isEmpty()) return {};
+        return QDir(home.exports()).filePath(QFileInfo(svgs[0]).completeBaseName());
+    }
+
     QString errors;
 };
 
@@ -246,11 +256,16 @@ TEST_F(Reproducible, EachStyleDrawsTheSameShapesAgainFromItsRecipe)
     }
 }
 
-TEST_F(Reproducible, RendererRemakesThePostScriptFileByteForByte)
+TEST_F(Reproducible, RendererRemakesThePostScriptFileByteForByteFromEveryExport)
 {
     const QString base = draw("Random Walk Art", "A4");
-    ASSERT_EQ(render({base + ".png", "-o", out("again.ps")}), 0) << errors.toStdString();
-    EXPECT_EQ(read_all(out("again.ps")), read_all(base + ".ps"));
+    const QString vectors = save_vectors();
+    ASSERT_FALSE(vectors.isEmpty());
+    for (const QString& input :
+         {base + ".png", base + ".jpg", vectors + ".svg", vectors + ".pdf"}) {
+        ASSERT_EQ(render({input, "-o", out("again.ps")}), 0) << errors.toStdString();
+        EXPECT_EQ(read_all(out("again.ps")), read_all(base + ".ps")) << input.toStdString();
+    }
 }
 
 TEST_F(Reproducible, RenderedPngEqualsTheRasterOnScreenAndScales)
@@ -356,19 +371,18 @@ TEST_F(Reproducible, RendererExplainsItsUsage)
 TEST_F(Reproducible, CanvasMenuSavesSvgAndPdfBesideTheExports)
 {
     const QString base = draw("Dot Art", "100");
-    studio->window().save_vectors_action()->trigger();
+    const QString vectors = save_vectors();
     // Named as an export is: after the time now (a "-2" when still in the
     // same second as the export).
-    const QStringList svgs = QDir(home.exports()).entryList({"*.svg"});
-    ASSERT_EQ(svgs.size(), 1);
-    const QString name = QFileInfo(svgs[0]).completeBaseName();
+    ASSERT_EQ(QDir(home.exports()).entryList({"*.svg"}).size(), 1);
+    const QString name = QFileInfo(vectors).fileName();
     EXPECT_TRUE(name.startsWith("dot_art-")) << name.toStdString();
     EXPECT_NE(name, QFileInfo(base).fileName());
     EXPECT_EQ(status(), "Tallennettu: " + name + ".svg ja " + name + ".pdf");
     EXPECT_EQ(recipe_of_file(base + ".png"), *studio->document().recipe());
-    const QByteArray svg = read_all(QDir(home.exports()).filePath(name + ".svg"));
-    EXPECT_TRUE(svg.contains(QByteArray::fromStdString(recipe_json(*studio->document().recipe()))));
-    EXPECT_TRUE(read_all(QDir(home.exports()).filePath(name + ".pdf")).startsWith("%PDF-"));
+    EXPECT_EQ(recipe_of_file(vectors + ".svg"), *studio->document().recipe());
+    EXPECT_EQ(recipe_of_file(vectors + ".pdf"), *studio->document().recipe());
+    EXPECT_TRUE(read_all(vectors + ".pdf").startsWith("%PDF-"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // quillory-render: draws a picture again from the recipe inside an exported
-// PNG, JPEG or PostScript file (or a recipe file) and writes it as SVG, PDF,
-// PNG at any whole scale, or PostScript identical to the exported one.
+// PNG, JPEG, PostScript, SVG or PDF file (or a recipe file) and writes it as
+// SVG, PDF, PNG at any whole scale, or PostScript identical to the exported one.
 //
 //   quillory-render EXPORT_OR_RECIPE -o OUT.svg|OUT.pdf|OUT.png|OUT.ps [--scale N]
 //
@@ -20,7 +20,7 @@
 #include "atomic_file_writer.h"
 #include "photo_file.h"
 #include "recipe.h"
-#include "recipe_file.h"
+#include "recipe_embedding.h"
 #include "recipe_rendering.h"
 #include "shown_text.h"
 
@@ -31,8 +31,8 @@ using namespace quillory;
 constexpr const char* USAGE =
     "käyttö: quillory-render VIENTI_TAI_RESEPTI -o KUVA.svg|KUVA.pdf|KUVA.png|KUVA.ps "
     "[--scale N]\n"
-    "  Piirtää kuvan uudelleen viedyn PNG-, JPEG- tai PostScript-tiedoston tai\n"
-    "  reseptitiedoston reseptistä. --scale N (1–16) suurentaa PNG-kuvan N-kertaiseksi.\n";
+    "  Piirtää kuvan uudelleen viedyn PNG-, JPEG-, PostScript-, SVG- tai PDF-tiedoston\n"
+    "  tai reseptitiedoston reseptistä. --scale N (1–16) suurentaa PNG-kuvan N-kertaiseksi.\n";
 // 16 × is 15680 × 11200 pixels, 700 MB of raster: enough for any print.
 constexpr int MAX_SCALE = 16;
 

@@ -14,9 +14,9 @@ namespace quillory {
 [[nodiscard]] std::vector<std::string_view> jpeg_xmp_packets(std::span<const unsigned char> file);
 
 // The value of property `name` of namespace `namespace_uri` in an XMP
-// packet, written as an element or as an attribute of a description, as an
-// XML reader gives it (entities and CDATA decoded). Nothing when the packet
-// has none, or its XML breaks before it.
+// packet (or any XML document), written as an element or as an attribute of
+// a description, as an XML reader gives it (entities and CDATA decoded).
+// Nothing when the packet has none, or its XML breaks before it.
 [[nodiscard]] std::optional<std::string> xmp_property(std::string_view packet,
                                                       std::string_view namespace_uri,
                                                       std::string_view name);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "recipe.h"
+#include "recipe_embedding.h"
 
 namespace quillory {
 namespace {
@@ -43,9 +43,7 @@ PngStreamWriter::PngStreamWriter(int width, int height, const ImageNotes& notes)
         static_cast<std::uint32_t>(std::lround(notes.dots_per_inch * INCHES_PER_METRE));
     add_chunk("pHYs", big_endian(per_metre) + big_endian(per_metre) + '\x01');
     if (!notes.recipe.empty()) {
-        add_chunk("tEXt",
-                  QByteArray::fromStdString(std::string(PNG_RECIPE_KEY)) + '\0' +
-                      QByteArray(notes.recipe.data(), static_cast<qsizetype>(notes.recipe.size())));
+        add_chunk("tEXt", QByteArray::fromStdString(png_recipe_chunk_data(notes.recipe)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "page_text.h"
+#include "recipe_embedding.h"
 
 namespace quillory {
 namespace {
@@ -37,20 +38,6 @@ private:
     std::map<Rgb, std::string> names_;
 };
 
-// Longest piece of the recipe on one comment line: DSC lines end at 255.
-constexpr std::size_t RECIPE_PIECE = 200;
-
-void append_recipe(std::string& out, std::string_view recipe)
-{
-    std::string_view lead = POSTSCRIPT_RECIPE_COMMENT;
-    for (std::size_t start = 0; start < recipe.size(); start += RECIPE_PIECE) {
-        out += lead;
-        out += recipe.substr(start, RECIPE_PIECE);
-        out += '\n';
-        lead = POSTSCRIPT_CONTINUATION;
-    }
-}
-
 void append_header(std::string& out, int width, int height, std::string_view recipe)
 {
     const std::string size = std::to_string(width) + " " + std::to_string(height);
@@ -63,7 +50,7 @@ void append_header(std::string& out, int width, int height, std::string_view rec
         "%%Pages: 1\n"
         "%%BoundingBox: 0 0 " +
         size + "\n";
-    append_recipe(out, recipe);
+    out += postscript_recipe_comment(recipe);
     out +=
         "%%EndComments\n"
         "%%BeginProlog\n"

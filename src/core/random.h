@@ -50,7 +50,8 @@ private:
 };
 
 // The one process-wide generator, seeded from the system on first use.
-// The program never seeds it again; tests and replays may, through seed_random.
+// The program never seeds it again (a replay draws with an engine of its
+// own, see DrawingEngineScope); only tests do, through seed_random.
 CountingEngine& random_engine();
 
 // Restarts the process-wide sequence at `seed` (tests only).

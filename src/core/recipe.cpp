@@ -4,10 +4,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QString>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "art_styles.h"
@@ -21,15 +23,24 @@ namespace {
 
 constexpr int RECIPE_FORMAT = 1;
 
-// `text` as a JSON string; style names and parameters are plain ASCII, but
-// nothing in them may end the string early.
+// `text` (UTF-8) as a JSON string in ASCII alone, other characters written
+// as \u escapes, so that every file holds the line byte for byte: a PNG
+// text chunk is read as Latin-1, a PostScript header is 7-bit. Style names
+// and parameters are plain ASCII, but nothing in them may end the string early.
 std::string json_string(std::string_view text)
 {
     std::string quoted = "\"";
-    for (const char character : text) {
-        if (character == '"' || character == '\\') quoted += '\\';
-        if (static_cast<unsigned char>(character) < 0x20) continue;
-        quoted += character;
+    for (const QChar unit : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) {
+        const char16_t code = unit.unicode();
+        if (code < 0x20) continue;
+        if (code == '"' || code == '\\') quoted += '\\';
+        if (code < 0x80) {
+            quoted += static_cast<char>(code);
+        } else {
+            char escape[7];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(code));
+            quoted += escape;
+        }
     }
     return quoted + '"';
 }
@@ -207,33 +218,6 @@ Recipe parse_recipe(std::string_view json)
     }
     recipe.version = text_field(object, "version");
     return recipe;
-}
-
-std::string xml_escaped(std::string_view text)
-{
-    std::string escaped;
-    for (const char character : text) {
-        if (character == '&')
-            escaped += "&amp;";
-        else if (character == '<')
-            escaped += "&lt;";
-        else if (character == '>')
-            escaped += "&gt;";
-        else
-            escaped += character;
-    }
-    return escaped;
-}
-
-std::string recipe_xmp_packet(std::string_view recipe)
-{
-    return "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
-           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">"
-           "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
-           "<rdf:Description rdf:about=\"\" xmlns:quillory=\"" +
-           std::string(RECIPE_XMP_NAMESPACE) + "\"><quillory:recipe>" + xml_escaped(recipe) +
-           "</quillory:recipe></rdf:Description></rdf:RDF></x:xmpmeta>"
-           "<?xpacket end=\"r\"?>";
 }
 
 void draw_recipe(TurtleScreen& screen, const Recipe& recipe)

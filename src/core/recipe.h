@@ -68,19 +68,6 @@ public:
 // or a position beyond MAX_REPLAY_POSITION.
 [[nodiscard]] Recipe parse_recipe(std::string_view json);
 
-// The recipe line as an XMP packet (its quillory:recipe element), as JPEG
-// and PDF files carry it.
-[[nodiscard]] std::string recipe_xmp_packet(std::string_view recipe);
-
-// Text with XML's special characters written as entities.
-[[nodiscard]] std::string xml_escaped(std::string_view text);
-
-// Where files keep the line: the XMP property quillory:recipe, the PNG text
-// chunk quillory-recipe.
-inline constexpr std::string_view RECIPE_XMP_NAMESPACE = "https://quillory.example/ns/recipe/1.0/";
-inline constexpr std::string_view RECIPE_XMP_PROPERTY = "recipe";
-inline constexpr std::string_view PNG_RECIPE_KEY = "quillory-recipe";
-
 // Draws the recipe's picture on `screen` (of the recipe's canvas size) with a
 // generator of its own started at the recipe's seed and position; the
 // process-wide generator does not move. Throws RecipeError for a position

@@ -11,7 +11,7 @@
 #include "colour.h"
 #include "decimal_text.h"
 #include "page_text.h"
-#include "recipe.h"
+#include "recipe_embedding.h"
 
 namespace quillory {
 namespace {
@@ -260,10 +260,7 @@ std::string svg_document(const TurtleScreen& screen, std::string_view recipe)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
         width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n";
-    if (!recipe.empty()) {
-        out += "<metadata><quillory:recipe xmlns:quillory=\"" + std::string(RECIPE_XMP_NAMESPACE) +
-               "\">" + xml_escaped(recipe) + "</quillory:recipe></metadata>\n";
-    }
+    out += svg_recipe_metadata(recipe);
     out += "<style>\n" + classes.rules() + "</style>\n";
     out += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
            hex_code(screen.background()) + "\"/>\n";

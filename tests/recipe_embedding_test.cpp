@@ -1,4 +1,5 @@
-// Where a recipe is found in a file that some tool has copied or edited, and
+// How a recipe goes into each kind of file the program writes and comes out
+// again; where it is found in a file that some tool has copied or edited, and
 // how a hostile one is refused.
 
 #include <gtest/gtest.h>
@@ -7,13 +8,20 @@
 #include <QImage>
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "app_constants.h"
 #include "imaging.h"
+#include "postscript_writer.h"
 #include "recipe.h"
-#include "recipe_file.h"
+#include "recipe_embedding.h"
+#include "recipe_rendering.h"
 #include "test_support.h"
+#include "turtle_screen.h"
+#include "vector_documents.h"
 
 namespace quillory {
 namespace {
@@ -77,10 +85,125 @@ const std::string OTHER_TOOLS_PACKET =
     description(R"(<rdf:Description rdf:about="" xmlns:xmp="http://ns.adobe.com/xap/1.0/">)"
                 R"(<xmp:CreatorTool>Some Editor</xmp:CreatorTool></rdf:Description>)");
 
+// A recipe whose line spans several PostScript comment lines (100 colours)
+// and holds every character XML escapes and one beyond ASCII.
+Recipe recipe_with_markup()
+{
+    Recipe recipe;
+    recipe.style = "Circle Art";
+    recipe.parameter = "7";
+    recipe.seed = 0xfedcba9876543210;
+    recipe.position = 4321;
+    for (int index = 0; index < 100; ++index) {
+        recipe.palette.push_back({static_cast<std::uint8_t>(index), 0x80, 0xff});
+    }
+    recipe.version = "0.1.0 <beta> & \"rc\" ]]> ä";
+    return recipe;
+}
+
+const TurtleScreen& drawn_screen()
+{
+    static const std::unique_ptr<TurtleScreen> screen = [] {
+        auto drawn = std::make_unique<TurtleScreen>(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG,
+                                                    TurtleScreen::DisplayListOnly{});
+        draw_recipe(*drawn, recipe_with_markup());
+        return drawn;
+    }();
+    return *screen;
+}
+
+QByteArray raw_bytes(const std::string& text)
+{
+    return QByteArray::fromStdString(text);
+}
+
+// A file as one of the program's writers makes it, holding `recipe` (or none).
+struct Writer {
+    std::string name;
+    std::function<QByteArray(const std::string& recipe)> file;
+};
+
+const std::vector<Writer> WRITERS = {
+    {"png_export",
+     [](const auto& recipe) { return encode_png(small_picture(), {.recipe = recipe}); }},
+    {"png_drawn_a_band_at_a_time",
+     [](const auto& recipe) { return render_recipe(parse_recipe(recipe), PictureFormat::Png); }},
+    {"jpeg_export",
+     [](const auto& recipe) { return encode_jpeg(small_picture(), 90, {.recipe = recipe}); }},
+    {"postscript",
+     [](const auto& recipe) { return raw_bytes(postscript_document(drawn_screen(), recipe)); }},
+    {"svg", [](const auto& recipe) { return raw_bytes(svg_document(drawn_screen(), recipe)); }},
+    {"pdf", [](const auto& recipe) { return pdf_document(drawn_screen(), recipe); }},
+};
+
+class RecipeWrittenBy : public ::testing::TestWithParam<Writer> {};
+
+TEST_P(RecipeWrittenBy, ReadsBackAsTheSameLineAndRecipe)
+{
+    const std::string line = recipe_json(recipe_with_markup());
+    const std::string found = found_in(GetParam().file(line));
+    EXPECT_EQ(found, line);
+    EXPECT_EQ(parse_recipe(found), recipe_with_markup());
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, RecipeWrittenBy, ::testing::ValuesIn(WRITERS),
+                         testing::CaseName());
+
 struct Container {
     std::string name;
     std::function<QByteArray()> file;
 };
+
+// Says the file holds no recipe, and nothing else.
+void expect_no_recipe(const QByteArray& file)
+{
+    try {
+        const std::string found = found_in(file);
+        FAIL() << "found " << found;
+    } catch (const RecipeError& error) {
+        EXPECT_STREQ(error.what(), NO_RECIPE);
+    }
+}
+
+class NoRecipeIn : public ::testing::TestWithParam<Container> {};
+
+TEST_P(NoRecipeIn, IsSaidToHoldNone)
+{
+    expect_no_recipe(GetParam().file());
+}
+
+// Every writer's file without a recipe, then files spoiled where the line is.
+std::vector<Container> files_without_a_recipe()
+{
+    std::vector<Container> files;
+    for (const Writer& writer : WRITERS) {
+        if (writer.name == "png_drawn_a_band_at_a_time") continue;  // draws a recipe
+        files.push_back({writer.name, [file = writer.file] { return file({}); }});
+    }
+    const QByteArray line = QByteArray::fromStdString(recipe_json(recipe_with_markup()));
+    const auto cut_inside_the_line = [line](const QByteArray& file) {
+        return file.left(file.indexOf(line.left(40)) + 40);
+    };
+    files.push_back({"svg_cut_inside_the_recipe", [=] {
+                         return cut_inside_the_line(
+                             raw_bytes(svg_document(drawn_screen(), line.toStdString())));
+                     }});
+    files.push_back({"postscript_cut_inside_the_recipe", [=] {
+                         return cut_inside_the_line(
+                             raw_bytes(postscript_document(drawn_screen(), line.toStdString())));
+                     }});
+    files.push_back({"svg_recipe_holding_an_element", [=] {
+                         QByteArray svg =
+                             raw_bytes(svg_document(drawn_screen(), line.toStdString()));
+                         return svg.replace("&lt;beta&gt;", "<beta/>");
+                     }});
+    files.push_back({"gif", [] { return QByteArray("GIF89a\x01\x00\x01\x00", 10); }});
+    files.push_back({"blank_text", [] { return QByteArray("\xef\xbb\xbf \r\n"); }});
+    return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NoRecipeIn, ::testing::ValuesIn(files_without_a_recipe()),
+                         testing::CaseName());
 
 class RecipeFoundIn : public ::testing::TestWithParam<Container> {};
 
@@ -139,6 +262,30 @@ INSTANTIATE_TEST_SUITE_P(
                           R"(<rdf:Description xmlns:q="https://quillory.example/ns/recipe/1.0/" )"
                           "q:recipe=\"" +
                           quoted + "\"/>")));
+                  }},
+        Container{"svg_saved_by_an_editor",
+                  [] {
+                      // Another prefix, no XML declaration, the line's quotes as entities.
+                      std::string quoted;
+                      for (const char character : LINE) {
+                          quoted +=
+                              character == '"' ? std::string("&quot;") : std::string(1, character);
+                      }
+                      return QByteArray(
+                                 "\xef\xbb\xbf\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                 "xmlns:q=\"https://quillory.example/ns/recipe/1.0/\">"
+                                 "<metadata><q:recipe>") +
+                             QByteArray::fromStdString(quoted) + "</q:recipe></metadata></svg>\n";
+                  }},
+        Container{"pdf_updated_by_appending",
+                  [] {
+                      // The update's metadata, later in the file, replaces the first.
+                      Recipe first = recipe_with_markup();
+                      first.version = "0.0.9";
+                      return pdf_document(drawn_screen(), recipe_json(first)) +
+                             "7 0 obj\n<< /Type /Metadata /Subtype /XML >>\nstream\n" +
+                             QByteArray::fromStdString(recipe_xmp_packet(LINE)) +
+                             "\nendstream\nendobj\n%%EOF\n";
                   }},
         Container{"recipe_file_with_byte_order_mark",
                   [] { return QByteArray("\xef\xbb\xbf") + RECIPE + "\r\n"; }}),
