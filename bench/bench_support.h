@@ -42,6 +42,8 @@ inline std::string bench_name(const ArtStyle& style, std::string_view parameter)
 class NoDialogs : public UserDialogs {
 public:
     QString choose_image_path() override { return {}; }
+    QString choose_picture_path(const QString&) override { return {}; }
+    SaveAnswer choose_save_path(const QString&, const QString&) override { return {}; }
     void show_error(const QString&) override {}
     UnsavedPictureChoice ask_about_unsaved_picture() override
     {

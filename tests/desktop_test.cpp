@@ -32,7 +32,7 @@
 #include <unistd.h>
 
 #include "canvas_export.h"
-#include "photo_dialog.h"
+#include "file_dialogs.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
 
@@ -205,9 +205,10 @@ TEST_F(Desktop, ContextMenusOpenFromTheKeyboardAndTellTheirShortcuts)
         const QStringList expected =
             widget == window.canvas_host()
                 ? QStringList({"Edellinen kuva\tCtrl+Z", "Seuraava kuva\tCtrl+Shift+Z", "\t",
-                               "Kopioi kuva\tCtrl+C", "Tallenna SVG ja PDF\t",
-                               "Avaa vientikansio\t"})
-                : QStringList({"Kopioi paletti\tCtrl+Shift+C"});
+                               "Kopioi kuva\tCtrl+C", "Tallenna SVG ja PDF\tCtrl+Shift+S",
+                               "Avaa kuva tiedostosta…\tCtrl+Shift+O",
+                               "Avaa vientikansio\tCtrl+Shift+E"})
+                : QStringList({"Kopioi paletti\tCtrl+Shift+C", "Tallenna paletti…\tCtrl+Shift+P"});
         EXPECT_EQ(entries, expected);
     }
     EXPECT_TRUE(window.copy_picture_action()->isShortcutVisibleInContextMenu());

@@ -165,6 +165,17 @@ QString ScriptedDialogs::choose_image_path()
     return paths_to_choose.isEmpty() ? QString() : paths_to_choose.takeFirst();
 }
 
+QString ScriptedDialogs::choose_picture_path(const QString& folder)
+{
+    picture_folders_offered << folder;
+    return choose_image_path();
+}
+
+SaveAnswer ScriptedDialogs::choose_save_path(const QString&, const QString&)
+{
+    return save_answers.isEmpty() ? SaveAnswer() : save_answers.takeFirst();
+}
+
 void ScriptedDialogs::show_error(const QString& message)
 {
     errors_shown << message;

@@ -100,7 +100,13 @@ public:
     QList<UnsavedPictureChoice> close_answers;
     int close_questions = 0;
 
+    // Taken one per save dialog; none left means cancel.
+    QList<SaveAnswer> save_answers;
+    QStringList picture_folders_offered;
+
     QString choose_image_path() override;
+    QString choose_picture_path(const QString& folder) override;
+    SaveAnswer choose_save_path(const QString& proposed, const QString& filters) override;
     void show_error(const QString& message) override;
     UnsavedPictureChoice ask_about_unsaved_picture() override;
 };

@@ -1,4 +1,4 @@
-#include "photo_dialog.h"
+#include "file_dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,6 +47,24 @@ public:
     }
 };
 
+// Qt's own dialog in Finnish, of `mode`, at a size that shows its columns.
+void set_up(QFileDialog& dialog, QFileDialog::FileMode mode, QFileDialog::AcceptMode accept)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(accept);
+    dialog.setProxyModel(new FinnishFileColumns(&dialog));
+    dialog.resize(DIALOG_SIZE);
+}
+
+QString ask_for_existing_file(QWidget* parent, const QString& folder, const QString& filter)
+{
+    QFileDialog dialog(parent, QString(), folder, filter);
+    set_up(dialog, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
+}
+
 }  // namespace
 
 QString photo_folder()
@@ -58,15 +76,25 @@ QString photo_folder()
 
 QString ask_for_photo_path(QWidget* parent)
 {
-    QFileDialog dialog(parent, QString(), photo_folder(),
-                       QStringLiteral("Image files (*.jpg *.jpeg *.png)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setProxyModel(new FinnishFileColumns(&dialog));
-    dialog.resize(DIALOG_SIZE);
+    return ask_for_existing_file(parent, photo_folder(),
+                                 QStringLiteral("Image files (*.jpg *.jpeg *.png)"));
+}
+
+QString ask_for_picture_path(QWidget* parent, const QString& folder)
+{
+    return ask_for_existing_file(
+        parent, folder,
+        QStringLiteral("Quillory-kuvat (*.png *.jpg *.jpeg *.ps *.eps *.svg *.pdf)"));
+}
+
+SaveAnswer ask_where_to_save(QWidget* parent, const QString& proposed, const QString& filters)
+{
+    const QString start =
+        QFileInfo(proposed).isAbsolute() ? proposed : QDir(photo_folder()).filePath(proposed);
+    QFileDialog dialog(parent, QString(), start, filters);
+    set_up(dialog, QFileDialog::AnyFile, QFileDialog::AcceptSave);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().front();
+    return {dialog.selectedFiles().front(), dialog.selectedNameFilter()};
 }
 
 }  // namespace quillory

@@ -10,10 +10,26 @@ namespace quillory {
 // desktop's user folders name it) where there is one, else the home folder.
 [[nodiscard]] QString photo_folder();
 
-// Asks for a JPEG or PNG file in Qt's own open-file dialog, the same on
-// every desktop: in Finnish whatever the system's language (its dates and
-// sizes too), at a size that shows its columns whole, opening in
-// photo_folder(). Returns the path, or an empty text when cancelled.
+// The file dialogs are Qt's own, the same on every desktop: in Finnish
+// whatever the system's language (their dates and sizes too), at a size that
+// shows their columns whole. Each returns an empty path when cancelled.
+
+// Asks for a JPEG or PNG file, opening in photo_folder().
 [[nodiscard]] QString ask_for_photo_path(QWidget* parent);
+
+// Asks for a picture the program exported (PNG, JPEG, PostScript, SVG or
+// PDF), opening in `folder`.
+[[nodiscard]] QString ask_for_picture_path(QWidget* parent, const QString& folder);
+
+// Where to save a file, and which of `filters` (joined by ";;") was chosen.
+struct SaveAnswer {
+    QString path;
+    QString filter;
+};
+
+// Asks where to save, offering `proposed` (a path or a file name in
+// photo_folder()) and `filters`.
+[[nodiscard]] SaveAnswer ask_where_to_save(QWidget* parent, const QString& proposed,
+                                           const QString& filters);
 
 }  // namespace quillory

@@ -13,6 +13,7 @@
 #include "busy_state.h"
 #include "imaging.h"
 #include "palette.h"
+#include "palette_files.h"
 #include "studio_document.h"
 #include "studio_settings.h"
 #include "user_dialogs.h"
@@ -44,12 +45,13 @@ QString palette_tooltip(const Palette& palette)
 }  // namespace
 
 PaletteSource::PaletteSource(StudioDocument& document, StudioSettings& settings, BusyState& busy,
-                             UserDialogs& dialogs, QLabel* preview_label)
+                             UserDialogs& dialogs, QLabel* preview_label, AtomicFileWriter writer)
     : document_(document),
       settings_(settings),
       busy_(busy),
       dialogs_(dialogs),
-      preview_label_(preview_label)
+      preview_label_(preview_label),
+      writer_(std::move(writer))
 {
     QObject::connect(&document, &StudioDocument::palette_changed, preview_label,
                      [&document, preview_label] {
@@ -97,6 +99,24 @@ void PaletteSource::copy_palette() const
     QStringList codes;
     for (const Rgb colour : document_.rgb_colors()) codes << code_of(colour);
     QGuiApplication::clipboard()->setText(codes.join('\n') + '\n');
+}
+
+void PaletteSource::save_palette_file()
+{
+    if (busy_.active() || document_.rgb_colors().empty()) return;
+    const QString photo = document_.filepath();
+    const SaveAnswer answer = dialogs_.choose_save_path(
+        proposed_palette_file_name(photo, PaletteFormat::Gimp), palette_file_filters());
+    if (answer.path.isEmpty()) return;
+    const PaletteFile file = palette_file_for(answer.path, answer.filter);
+    const std::optional<QString> failure = busy_.run_catching(
+        [&] { save_palette(document_.rgb_colors(), palette_name_for(photo), file, writer_); });
+    if (failure) {
+        dialogs_.show_error(QStringLiteral("Paletin tallennus epäonnistui:\n") + *failure);
+        return;
+    }
+    settings_.status_var.set(
+        QStringLiteral("Paletti tallennettu: %1").arg(QFileInfo(file.path).fileName()));
 }
 
 void PaletteSource::show_image_preview(const Photo& photo)

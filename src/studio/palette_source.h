@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "atomic_file_writer.h"
+
 class QLabel;
 
 namespace quillory {
@@ -19,7 +21,8 @@ class UserDialogs;
 class PaletteSource {
 public:
     PaletteSource(StudioDocument& document, StudioSettings& settings, BusyState& busy,
-                  UserDialogs& dialogs, QLabel* preview_label);
+                  UserDialogs& dialogs, QLabel* preview_label,
+                  AtomicFileWriter writer = AtomicFileWriter());
 
     // Asks for a file and analyses it with the studio busy; a cancelled or
     // failed choice changes nothing. Does nothing while the studio is busy.
@@ -34,6 +37,13 @@ public:
     // clipboard; nothing without a palette.
     void copy_palette() const;
 
+    // "Tallenna paletti…": asks where, and saves the palette in use as a GIMP
+    // palette, an Adobe swatch exchange file or CSS custom properties (by the
+    // chosen filter or the name's suffix), named after its photo; reports the
+    // file in the status line, or the failure in an error box, leaving no
+    // file. Nothing without a palette or while the studio is busy.
+    void save_palette_file();
+
     // Shows the photo's preview in place of whatever the label showed; keeps
     // the old one when the preview cannot be made.
     void show_image_preview(const Photo& photo);
@@ -44,6 +54,7 @@ private:
     BusyState& busy_;
     UserDialogs& dialogs_;
     QLabel* preview_label_;
+    AtomicFileWriter writer_;
 };
 
 }  // namespace quillory

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -22,8 +24,10 @@
 #include "imaging.h"
 #include "palette.h"
 #include "palette_source.h"
+#include "photo_file.h"
 #include "qt_text.h"
 #include "recipe.h"
+#include "recipe_embedding.h"
 #include "settings_panel.h"
 #include "studio_window.h"
 #include "user_dialogs.h"
@@ -32,6 +36,18 @@ namespace quillory {
 namespace {
 
 constexpr int WARM_UP_DELAY_MS = 200;
+
+// Where "Avaa kuva tiedostosta…" looks first: the export folder, where the
+// pictures are, else the home folder.
+QString folder_of_pictures()
+{
+    try {
+        const QString exports = CanvasExport::get_output_dir();
+        if (QFileInfo(exports).isDir()) return exports;
+    } catch (const std::exception&) {
+    }
+    return QDir::homePath();
+}
 
 // The toolkit speaks the program's language: its own texts (the file
 // dialog's buttons, "OK") and the names of file types in Finnish; they stay
@@ -69,7 +85,7 @@ Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
     : window_(std::make_unique<StudioWindow>(settings_)),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtUserDialogs>(window_.get())),
       palette_source_(std::make_unique<PaletteSource>(document_, settings_, busy_, *dialogs_,
-                                                      window_->preview_label())),
+                                                      window_->preview_label(), writer)),
       canvas_export_(std::make_unique<CanvasExport>(document_, settings_, busy_, *dialogs_,
                                                     std::move(writer))),
       settings_panel_(std::make_unique<SettingsPanel>(window_->parameter_row(), settings_))
@@ -105,6 +121,10 @@ void Studio::connect_actions()
         Qt::QueuedConnection);
     connect(window_->copy_palette_action(), &QAction::triggered, this,
             [this] { palette_source_->copy_palette(); });
+    connect(window_->save_palette_action(), &QAction::triggered, this,
+            [this] { palette_source_->save_palette_file(); });
+    connect(window_->open_picture_action(), &QAction::triggered, this,
+            &Studio::open_picture_from_file);
     connect(window_->copy_picture_action(), &QAction::triggered, this,
             [this] { canvas_export_->copy_picture(); });
     connect(window_->save_vectors_action(), &QAction::triggered, this,
@@ -228,6 +248,26 @@ void Studio::add_picture(const Recipe& recipe)
     put_replay_on_surface(recipe);
     document_.finish_drawing(recipe);
     show_settings_of(recipe);
+}
+
+void Studio::open_picture_from_file()
+{
+    if (busy_.active()) return;
+    const QString path = dialogs_->choose_picture_path(folder_of_pictures());
+    if (path.isEmpty()) return;
+    const std::optional<QString> failure = busy_.run_catching([&] {
+        const std::string native_path = QFile::encodeName(path).toStdString();
+        add_picture(parse_recipe(recipe_text_in(read_photo_file(native_path))));
+        document_.mark_saved();
+    });
+    if (failure) {
+        dialogs_->show_error(QStringLiteral("Kuvaa ei voitu avata:\n") + *failure);
+        return;
+    }
+    settings_.status_var.set(QStringLiteral("Avattu %1: historian kuva %2/%3.")
+                                 .arg(QFileInfo(path).fileName())
+                                 .arg(document_.history().size())
+                                 .arg(document_.history().size()));
 }
 
 void Studio::put_replay_on_surface(const Recipe& recipe)

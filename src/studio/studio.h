@@ -50,6 +50,12 @@ public:
     // studio busy. Throws RecipeError, before anything changes, when the
     // recipe cannot be drawn.
     void add_picture(const Recipe& recipe);
+    // "Avaa kuva tiedostosta…": asks for a picture the program exported (PNG,
+    // JPEG, PostScript, SVG or PDF), reads its recipe and adds its picture as
+    // add_picture does; it counts as saved, being in a file. A file without a
+    // recipe, or with a spoiled one, is reported in an error box and changes
+    // nothing. Does nothing while the studio is busy.
+    void open_picture_from_file();
     // "Sulje": closes the window, which ends the program; a picture never
     // saved is first offered for saving (see may_close).
     void quit_app();

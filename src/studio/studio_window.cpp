@@ -259,7 +259,9 @@ void StudioWindow::add_context_menus()
 {
     copy_palette_action_ = new QAction(QStringLiteral("Kopioi paletti"), this);
     copy_palette_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    add_context_menu(preview_label_, {copy_palette_action_});
+    save_palette_action_ = new QAction(QStringLiteral("Tallenna paletti…"), this);
+    save_palette_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    add_context_menu(preview_label_, {copy_palette_action_, save_palette_action_});
 
     // The drawing surfaces are replaced with each picture; their host keeps
     // the menu, and a right click on a surface reaches it.
@@ -276,10 +278,14 @@ void StudioWindow::add_context_menus()
     copy_picture_action_ = new QAction(QStringLiteral("Kopioi kuva"), this);
     copy_picture_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     save_vectors_action_ = new QAction(QStringLiteral("Tallenna SVG ja PDF"), this);
+    save_vectors_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    open_picture_action_ = new QAction(QStringLiteral("Avaa kuva tiedostosta…"), this);
+    open_picture_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     open_exports_action_ = new QAction(QStringLiteral("Avaa vientikansio"), this);
-    add_context_menu(canvas_host_,
-                     {previous_picture_action_, next_picture_action_, separator,
-                      copy_picture_action_, save_vectors_action_, open_exports_action_});
+    open_exports_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    add_context_menu(canvas_host_, {previous_picture_action_, next_picture_action_, separator,
+                                    copy_picture_action_, save_vectors_action_,
+                                    open_picture_action_, open_exports_action_});
 }
 
 void StudioWindow::add_context_menu(QWidget* widget, const QList<QAction*>& actions)

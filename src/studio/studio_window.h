@@ -59,6 +59,8 @@ public:
 
     // The context menus' actions: the preview's and the canvas's.
     [[nodiscard]] QAction* copy_palette_action() const { return copy_palette_action_; }
+    [[nodiscard]] QAction* save_palette_action() const { return save_palette_action_; }
+    [[nodiscard]] QAction* open_picture_action() const { return open_picture_action_; }
     [[nodiscard]] QAction* copy_picture_action() const { return copy_picture_action_; }
     [[nodiscard]] QAction* save_vectors_action() const { return save_vectors_action_; }
     [[nodiscard]] QAction* open_exports_action() const { return open_exports_action_; }
@@ -104,6 +106,8 @@ private:
     QLabel* status_label_ = nullptr;
     QWidget* canvas_host_ = nullptr;
     QAction* copy_palette_action_ = nullptr;
+    QAction* save_palette_action_ = nullptr;
+    QAction* open_picture_action_ = nullptr;
     QAction* copy_picture_action_ = nullptr;
     QAction* save_vectors_action_ = nullptr;
     QAction* open_exports_action_ = nullptr;

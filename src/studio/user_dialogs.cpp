@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "photo_dialog.h"
+#include "file_dialogs.h"
 
 namespace quillory {
 
@@ -14,6 +14,16 @@ QtUserDialogs::QtUserDialogs(QWidget* parent) : parent_(parent)
 QString QtUserDialogs::choose_image_path()
 {
     return ask_for_photo_path(parent_);
+}
+
+QString QtUserDialogs::choose_picture_path(const QString& folder)
+{
+    return ask_for_picture_path(parent_, folder);
+}
+
+SaveAnswer QtUserDialogs::choose_save_path(const QString& proposed, const QString& filters)
+{
+    return ask_where_to_save(parent_, proposed, filters);
 }
 
 void QtUserDialogs::show_error(const QString& message)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "file_dialogs.h"
+
 class QWidget;
 
 namespace quillory {
@@ -18,6 +20,14 @@ public:
     // The path of the image the user picked, or an empty text when cancelled.
     virtual QString choose_image_path() = 0;
 
+    // The path of the exported picture the user picked to open again, looking
+    // first in `folder`, or an empty text when cancelled.
+    virtual QString choose_picture_path(const QString& folder) = 0;
+
+    // Where the user wants a file saved, offered `proposed` and `filters`
+    // (joined by ";;"), and the filter chosen; an empty path when cancelled.
+    virtual SaveAnswer choose_save_path(const QString& proposed, const QString& filters) = 0;
+
     // Shows `message` in a modal error box titled "Virhe".
     virtual void show_error(const QString& message) = 0;
 
@@ -31,6 +41,8 @@ public:
     explicit QtUserDialogs(QWidget* parent);
 
     QString choose_image_path() override;
+    QString choose_picture_path(const QString& folder) override;
+    SaveAnswer choose_save_path(const QString& proposed, const QString& filters) override;
     void show_error(const QString& message) override;
     UnsavedPictureChoice ask_about_unsaved_picture() override;
 
