@@ -527,6 +527,27 @@ TEST_F(Desktop, PhotoDialogOpensAtHomeWithoutAPicturesFolder)
     EXPECT_EQ(photo_folder(), QDir(home.path()).absolutePath());
 }
 
+// The real save dialog for a palette: the type chosen second changes the
+// name offered, as Qt's own dialog does when it saves.
+TEST_F(Desktop, SaveDialogsNameFollowsTheFileTypeChosen)
+{
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        types->setCurrentIndex(1);  // as the user picks it:
+        Q_EMIT types->activated(1);
+        static_cast<QDialog*>(dialog)->accept();  // as "Tallenna" does
+    });
+    const SaveAnswer answer =
+        QtUserDialogs(&studio->window())
+            .choose_save_path(QStringLiteral("kuva.gpl"),
+                              QStringLiteral("A (*.gpl);;B (*.ase);;C (*.css)"));
+    EXPECT_EQ(QFileInfo(answer.path).fileName(), QStringLiteral("kuva.ase"));
+    EXPECT_EQ(answer.filter, QStringLiteral("B (*.ase)"));
+}
+
 TEST_F(Drop, IsAnsweredBeforeThePhotoIsAnalysed)
 {
     EXPECT_TRUE(quillory::drag_and_drop(&studio->window(), {QUrl::fromLocalFile(some_photo())}));
