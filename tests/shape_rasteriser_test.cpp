@@ -189,6 +189,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"hidpi ring", CircleShape{{-10, 0}, 60, 9, {230, 120, 0}}, 2}),
     testing::CaseName());
 
+// Lines of one width with their ends and sides at every quarter within a
+// pixel, drawn one after another as a drawing does: what is worked out for
+// one line's ends must never be reused for another's.
+TEST(ShapeRasteriser, AxisLinesAnywhereWithinAPixelCoverEachPixelByDepth)
+{
+    const double quarters[] = {0.0, 0.25, 0.5, 0.75};
+    for (const double across : quarters) {
+        for (const double along : quarters) {
+            for (const bool vertical : {false, true}) {
+                const auto point = [&](double position) {
+                    return vertical ? Point{3 + across, position + along}
+                                    : Point{position + along, 3 + across};
+                };
+                const Shape line = LineShape{point(-20), point(15), 5, {30, 60, 200}};
+                QImage ours = blank(1.0);
+                ShapeRasteriser(ours, WIDTH, HEIGHT).draw(line);
+                const Difference found =
+                    difference(ours, covered_by_depth(line, 1.0), colour_of(line));
+                EXPECT_LE(std::max(found.largest_pure, found.largest_edge), MIX_TOLERANCE)
+                    << (vertical ? "vertical" : "horizontal") << " at +" << across << ", +"
+                    << along;
+            }
+        }
+    }
+}
+
 TEST(ShapeRasteriser, ReportsTheSurfaceRectangleItTouched)
 {
     QImage image = blank(2.0);

@@ -24,22 +24,33 @@ QRgb to_rgb(Rgb colour)
     return qRgb(colour.red, colour.green, colour.blue);
 }
 
-// Mixes `colour` over the pixel by `coverage` (0..1), in 256ths: red and
-// blue side by side in one multiplication, green in another, each channel
-// rounded down as under + (over - under) * weight / 256 would be.
-inline void blend(QRgb& pixel, QRgb colour, float coverage)
+// Mixes `colour` over the pixel by `weight` 256ths: red and blue side by
+// side in one multiplication, green in another, each channel rounded down as
+// under + (over - under) * weight / 256 would be.
+inline void blend_by_weight(QRgb& pixel, QRgb colour, std::uint32_t weight)
 {
-    if (coverage >= 1.0f) {
-        pixel = colour;
-        return;
-    }
-    const auto weight = static_cast<std::uint32_t>(coverage * 256.0f + 0.5f);
     const std::uint32_t rest = 256 - weight;
     const std::uint32_t red_blue =
         ((colour & 0xff00ffU) * weight + (pixel & 0xff00ffU) * rest) >> 8 & 0xff00ffU;
     const std::uint32_t green =
         ((colour & 0xff00U) * weight + (pixel & 0xff00U) * rest) >> 8 & 0xff00U;
     pixel = 0xff000000U | red_blue | green;
+}
+
+// The 256ths a pixel of `coverage` (0..1) is mixed by.
+inline std::uint32_t weight_of(float coverage)
+{
+    return coverage >= 1.0f ? 256U : static_cast<std::uint32_t>(coverage * 256.0f + 0.5f);
+}
+
+// Mixes `colour` over the pixel by `coverage` (0..1).
+inline void blend(QRgb& pixel, QRgb colour, float coverage)
+{
+    if (coverage >= 1.0f) {
+        pixel = colour;
+        return;
+    }
+    blend_by_weight(pixel, colour, weight_of(coverage));
 }
 
 // A pixel is covered in proportion to how far its centre lies inside an
@@ -125,86 +136,196 @@ QRectF ShapeRasteriser::draw_shape(const CircleShape& circle)
     return to_surface(QRectF(ring.centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)));
 }
 
-// A horizontal line meets each row of pixels in one run, uniform along its
-// straight part.
+namespace {
+
+// The coverage of the pixels around a line's round end: a disc of the line's
+// radius centred on the end point, measured once for each radius and
+// position within a pixel. Lines drawn on the pixel grid (a walk's, at any
+// whole scale) share a handful of them, so their ends cost a lookup instead
+// of a square root per pixel.
+class RoundEnd {
+public:
+    RoundEnd(double radius, double fraction_x, double fraction_y)
+        : radius_(radius),
+          fraction_x_(fraction_x),
+          fraction_y_(fraction_y),
+          reach_(static_cast<int>(std::ceil(radius + 0.5)) + 1),
+          side_(2 * reach_ + 1),
+          weights_(static_cast<std::size_t>(side_) * side_)
+    {
+        for (int row = 0; row < side_; ++row) {
+            const double dy = row - reach_ + 0.5 - fraction_y;
+            for (int column = 0; column < side_; ++column) {
+                const double dx = column - reach_ + 0.5 - fraction_x;
+                weights_[static_cast<std::size_t>(row * side_ + column)] =
+                    static_cast<std::uint16_t>(
+                        weight_of(edge_coverage(radius - std::sqrt(dx * dx + dy * dy))));
+            }
+        }
+    }
+
+    [[nodiscard]] bool is(double radius, double fraction_x, double fraction_y) const
+    {
+        return radius == radius_ && fraction_x == fraction_x_ && fraction_y == fraction_y_;
+    }
+
+    [[nodiscard]] int reach() const { return reach_; }
+
+    // The weights of the row of pixels `dy` rows from the one holding the
+    // end point, from `reach()` pixels left of it to as many right of it;
+    // nothing beyond the disc.
+    [[nodiscard]] const std::uint16_t* row(int dy) const
+    {
+        if (std::abs(dy) > reach_) return nullptr;
+        return weights_.data() + static_cast<std::ptrdiff_t>(dy + reach_) * side_;
+    }
+
+private:
+    double radius_;
+    double fraction_x_;
+    double fraction_y_;
+    int reach_;
+    int side_;
+    std::vector<std::uint16_t> weights_;  // in 256ths, as blend_by_weight takes them
+};
+
+// The round end of `radius` at `end`, from the few last measured on this
+// thread (rasterisers run on several).
+const RoundEnd& round_end(double radius, QPointF end)
+{
+    constexpr std::size_t KEPT = 16;
+    thread_local std::vector<RoundEnd> kept;
+    thread_local std::size_t oldest = 0;
+    const double fraction_x = end.x() - std::floor(end.x());
+    const double fraction_y = end.y() - std::floor(end.y());
+    for (const RoundEnd& known : kept) {
+        if (known.is(radius, fraction_x, fraction_y)) return known;
+    }
+    if (kept.size() < KEPT) return kept.emplace_back(radius, fraction_x, fraction_y);
+    RoundEnd& replaced = kept[oldest];
+    oldest = (oldest + 1) % KEPT;
+    replaced = RoundEnd(radius, fraction_x, fraction_y);
+    return replaced;
+}
+
+// The pixels from `first` to `last` of a line of pixels whose centres lie
+// before `from`, from `from` to `to`, and after `to`.
+struct ThreeParts {
+    int before_last;
+    int middle_first;
+    int middle_last;
+    int after_first;
+};
+
+ThreeParts three_parts(double from, double to)
+{
+    const int middle_first = static_cast<int>(std::ceil(from - 0.5));
+    const int middle_last = floor_index(to - 0.5);
+    return {middle_first - 1, middle_first, middle_last,
+            std::max(middle_last, middle_first - 1) + 1};
+}
+
+// Blends the pixels first..last of `row` (raster row `y`) by how much of
+// the round `end` at `end_point` covers them.
+void blend_round_end(QRgb* row, int first, int last, const RoundEnd& end, QPointF end_point, int y,
+                     QRgb colour)
+{
+    const std::uint16_t* weights = end.row(y - floor_index(end_point.y()));
+    if (weights == nullptr) return;
+    const int left = floor_index(end_point.x()) - end.reach();  // the weights' first pixel
+    const int from = std::max(first, left);
+    const int to = std::min(last, left + 2 * end.reach());
+    for (int x = from; x <= to; ++x) {
+        const std::uint32_t weight = weights[x - left];
+        if (weight == 256) {
+            row[x] = colour;
+        } else if (weight != 0) {
+            blend_by_weight(row[x], colour, weight);
+        }
+    }
+}
+
+}  // namespace
+
+// A horizontal line meets each row of pixels in one run: its round ends,
+// and between them its straight part, covered alike along the row.
 void ShapeRasteriser::fill_horizontal_capsule(QPointF from, QPointF to, double radius, QRgb colour)
 {
-    const double left = std::min(from.x(), to.x());
-    const double right = std::max(from.x(), to.x());
-    const double solid = radius - 0.5;
+    const QPointF left = from.x() <= to.x() ? from : to;
+    const QPointF right = from.x() <= to.x() ? to : from;
+    const RoundEnd& left_end = round_end(radius, left);
+    const RoundEnd& right_end = round_end(radius, right);
     const double reach = radius + 0.5;
+    const int first_column = std::max(0, floor_index(left.x() - reach));
+    const int last_column = std::min(raster_.width() - 1, floor_index(right.x() + reach));
+    const ThreeParts parts = three_parts(left.x(), right.x());
     const int first_row = std::max(0, floor_index(from.y() - reach));
     const int last_row = std::min(raster_.height() - 1, floor_index(from.y() + reach));
     for (int y = first_row; y <= last_row; ++y) {
-        const double offset = y + 0.5 - from.y();
-        const double reach_half = half_chord(reach, offset);
-        if (reach_half < 0) continue;
-        const double solid_half = half_chord(solid, offset);
-        const Run run = solid_half >= 0 ? Run{left - reach_half, right + reach_half,
-                                              left - solid_half, right + solid_half}
-                                        : Run{left - reach_half, right + reach_half, left, right,
-                                              edge_coverage(radius - std::abs(offset))};
-        const auto coverage_at = [&](int x) {
-            const double centre = x + 0.5;
-            const double beyond = centre - std::clamp(centre, left, right);
-            return edge_coverage(radius - std::sqrt(beyond * beyond + offset * offset));
-        };
-        fill_run(pixels_ + y * stride_, 1, 0, raster_.width() - 1, run, colour, coverage_at);
+        QRgb* row = pixels_ + y * stride_;
+        blend_round_end(row, first_column, std::min(parts.before_last, last_column), left_end, left,
+                        y, colour);
+        const float straight = edge_coverage(radius - std::abs(y + 0.5 - from.y()));
+        const int middle_first = std::max(parts.middle_first, first_column);
+        const int middle_last = std::min(parts.middle_last, last_column);
+        if (straight >= 1.0f && middle_first <= middle_last) {
+            std::fill(row + middle_first, row + middle_last + 1, colour);
+        } else if (straight > 0.0f) {
+            for (int x = middle_first; x <= middle_last; ++x) blend(row[x], colour, straight);
+        }
+        blend_round_end(row, std::max(parts.after_first, first_column), last_column, right_end,
+                        right, y, colour);
     }
 }
 
 // A vertical line is drawn row by row as well, so that every write runs
 // along memory. The rows beside its straight part all cross it alike: their
-// coverage is worked out once, and only its round ends are measured pixel by
-// pixel.
+// coverage is worked out once; the rows of its round ends come from the ends'
+// measured coverage.
 void ShapeRasteriser::fill_vertical_capsule(QPointF from, QPointF to, double radius, QRgb colour)
 {
+    const QPointF top = from.y() <= to.y() ? from : to;
+    const QPointF bottom = from.y() <= to.y() ? to : from;
     const double x = from.x();
-    const double top = std::min(from.y(), to.y());
-    const double bottom = std::max(from.y(), to.y());
     const double reach = radius + 0.5;
     const int first_column = std::max(0, floor_index(x - reach));
     const int last_column = std::min(raster_.width() - 1, floor_index(x + reach));
     if (first_column > last_column) return;
-    column_coverage_.clear();
+    column_weights_.clear();
     for (int column = first_column; column <= last_column; ++column) {
-        column_coverage_.push_back(edge_coverage(radius - std::abs(column + 0.5 - x)));
+        column_weights_.push_back(weight_of(edge_coverage(radius - std::abs(column + 0.5 - x))));
     }
     // The columns the straight part covers whole.
-    const auto whole = [](float coverage) { return coverage >= 1.0f; };
-    const auto solid_begin = std::ranges::find_if(column_coverage_, whole);
-    const auto solid_end = std::find_if_not(solid_begin, column_coverage_.end(), whole);
-    const int solid_first = first_column + static_cast<int>(solid_begin - column_coverage_.begin());
-    const int solid_count = static_cast<int>(solid_end - solid_begin);
+    const auto whole = [](std::uint32_t weight) { return weight == 256; };
+    const auto solid_begin = std::ranges::find_if(column_weights_, whole);
+    const auto solid_end = std::find_if_not(solid_begin, column_weights_.end(), whole);
+    const int solid_first = first_column + static_cast<int>(solid_begin - column_weights_.begin());
+    const int solid_last = solid_first + static_cast<int>(solid_end - solid_begin) - 1;
+    const auto blend_straight = [&](QRgb* row, int from_column, int to_column) {
+        for (int column = from_column; column <= to_column; ++column) {
+            const std::uint32_t weight =
+                column_weights_[static_cast<std::size_t>(column - first_column)];
+            if (weight != 0) blend_by_weight(row[column], colour, weight);
+        }
+    };
 
-    const int first_row = std::max(0, floor_index(top - reach));
-    const int last_row = std::min(raster_.height() - 1, floor_index(bottom + reach));
+    const ThreeParts parts = three_parts(top.y(), bottom.y());
+    const int first_row = std::max(0, floor_index(top.y() - reach));
+    const int last_row = std::min(raster_.height() - 1, floor_index(bottom.y() + reach));
+    const RoundEnd& top_end = round_end(radius, top);
+    const RoundEnd& bottom_end = round_end(radius, bottom);
     for (int y = first_row; y <= last_row; ++y) {
         QRgb* row = pixels_ + y * stride_;
-        const double centre = y + 0.5;
-        const double beyond = centre - std::clamp(centre, top, bottom);
-        if (beyond != 0.0) {
-            // A row of a round end: a row across a circle around the end point.
-            const double reach_half = half_chord(reach, beyond);
-            if (reach_half < 0) continue;
-            const double solid_half = half_chord(radius - 0.5, beyond);
-            const Run run{x - reach_half, x + reach_half, x - solid_half, x + solid_half};
-            const auto coverage_at = [&](int column) {
-                const double dx = column + 0.5 - x;
-                return edge_coverage(radius - std::sqrt(dx * dx + beyond * beyond));
-            };
-            fill_run(row, 1, first_column, last_column, run, colour, coverage_at);
-            continue;
-        }
-        for (int column = first_column; column <= last_column; ++column) {
-            if (column == solid_first && solid_count > 0) {
-                std::fill_n(row + column, solid_count, colour);
-                column += solid_count - 1;
-                continue;
-            }
-            const float coverage =
-                column_coverage_[static_cast<std::size_t>(column - first_column)];
-            if (coverage > 0.0f) blend(row[column], colour, coverage);
+        if (y <= parts.before_last) {
+            blend_round_end(row, first_column, last_column, top_end, top, y, colour);
+        } else if (y >= parts.after_first) {
+            blend_round_end(row, first_column, last_column, bottom_end, bottom, y, colour);
+        } else if (solid_first > solid_last) {
+            blend_straight(row, first_column, last_column);
+        } else {
+            blend_straight(row, first_column, solid_first - 1);
+            std::fill(row + solid_first, row + solid_last + 1, colour);
+            blend_straight(row, solid_last + 1, last_column);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <QRgb>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "display_list.h"
@@ -59,9 +60,9 @@ private:
     void fill_run(QRgb* start, std::ptrdiff_t step, int first, int last, const Run& run,
                   QRgb colour, const CoverageAt& coverage_at);
 
-    // Coverage of the columns beside a vertical line's straight part, kept
-    // between lines so that drawing one allocates nothing.
-    std::vector<float> column_coverage_;
+    // The weights (in 256ths) of the columns beside a vertical line's
+    // straight part, kept between lines so that drawing one allocates nothing.
+    std::vector<std::uint32_t> column_weights_;
 
     QImage& raster_;
     QRgb* pixels_;
