@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -19,8 +22,17 @@ constexpr float OKLAB_CELL = 0.012f;
 // The pixels summed by 6-bit-per-channel sRGB cell, each weighted by its
 // opacity. A photo uses few of the 262,144 cells: a table of four bytes a
 // cell points into the sums of the used ones only, eight times less to clear.
+// The table comes zeroed from calloc, which (at least in a fresh process, such
+// as a command-line tool's) takes a block this large straight from the system
+// as untouched zero pages: a small image then touches only the pages of the
+// cells it uses instead of clearing the whole megabyte.
 class SrgbCells {
 public:
+    SrgbCells()
+    {
+        if (slot_of_cell_ == nullptr) throw std::bad_alloc();
+    }
+
     void add(const uchar* pixel, std::uint32_t alpha)
     {
         constexpr int shift = 8 - BITS_PER_CHANNEL;
@@ -59,8 +71,13 @@ private:
     };
     static constexpr std::uint32_t UNUSED = 0;  // slot 0 holds no cell
 
-    std::vector<std::uint32_t> slot_of_cell_ =
-        std::vector<std::uint32_t>(std::size_t{1} << (3 * BITS_PER_CHANNEL), UNUSED);
+    struct FreeTable {
+        void operator()(std::uint32_t* table) const { std::free(table); }
+    };
+    static_assert(UNUSED == 0, "calloc clears the table to UNUSED");
+
+    std::unique_ptr<std::uint32_t[], FreeTable> slot_of_cell_{static_cast<std::uint32_t*>(
+        std::calloc(std::size_t{1} << (3 * BITS_PER_CHANNEL), sizeof(std::uint32_t)))};
     std::vector<Sums> sums_ = std::vector<Sums>(1);
 };
 
