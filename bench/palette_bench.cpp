@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "palette.h"
 #include "imaging.h"
+#include "palette.h"
 
 namespace quillory {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "palette.h"
 #include "imaging.h"
+#include "palette.h"
 
 namespace {
 

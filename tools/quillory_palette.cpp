@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "palette.h"
 #include "imaging.h"
+#include "palette.h"
 
 namespace {
 
