@@ -16,24 +16,43 @@
 namespace quillory {
 namespace {
 
+// The longest text an SVG shape element can take: a line's four numbers of
+// at most 24 characters each ("-2.2250738585072014e-308"), its class name of
+// at most 22 and the markup around them. Sizing the document by it lets it
+// be written once, without growing; the pages beyond the text written are
+// never touched.
+constexpr std::size_t MAX_SVG_SHAPE_CHARS = 160;
+
 // One style class per kind of paint, so that each shape names a short class
 // instead of repeating its colour and width: "sN" strokes (lines and circles,
-// with their width), "fN" fills (dots).
+// with their width), "fN" fills (dots), numbered in drawing order.
 class SvgClasses {
 public:
-    std::string stroke(Rgb colour, double width) { return name_of(strokes_, {colour, width}, 's'); }
+    explicit SvgClasses(const DisplayList& shapes)
+    {
+        for (const Shape& shape : shapes) std::visit(*this, shape);
+    }
 
-    std::string fill(Rgb colour) { return name_of(fills_, {colour, 0.0}, 'f'); }
+    const std::string& stroke(Rgb colour, double width)
+    {
+        return strokes_.name_of({colour, width});
+    }
+
+    const std::string& fill(Rgb colour) { return fills_.name_of({colour, 0.0}); }
+
+    void operator()(const LineShape& line) { stroke(line.colour, line.width); }
+    void operator()(const DotShape& dot) { fill(dot.colour); }
+    void operator()(const CircleShape& ring) { stroke(ring.colour, ring.width); }
 
     [[nodiscard]] std::string rules() const
     {
         std::string out = "path,.o{fill:none;stroke-linecap:round;stroke-linejoin:round}\n";
-        for (const auto& [paint, name] : strokes_) {
+        for (const auto& [paint, name] : strokes_.names()) {
             out += '.' + name + "{stroke:" + hex_code(paint.first) + ";stroke-width:";
             append_shortest(out, paint.second);
             out += "}\n";
         }
-        for (const auto& [paint, name] : fills_) {
+        for (const auto& [paint, name] : fills_.names()) {
             out += '.' + name + "{fill:" + hex_code(paint.first) + "}\n";
         }
         return out;
@@ -42,13 +61,32 @@ public:
 private:
     using Paint = std::pair<Rgb, double>;
 
-    static std::string name_of(std::map<Paint, std::string>& names, const Paint& paint, char kind)
-    {
-        return names.try_emplace(paint, kind + std::to_string(names.size())).first->second;
-    }
+    // The names of one kind, new paints named by their kind letter and count.
+    // Shapes in a row mostly share their paint: the last one is kept at hand.
+    class Names {
+    public:
+        explicit Names(char kind) : kind_(kind) {}
 
-    std::map<Paint, std::string> strokes_;
-    std::map<Paint, std::string> fills_;
+        const std::string& name_of(const Paint& paint)
+        {
+            if (last_ != names_.end() && last_->first == paint) return last_->second;
+            last_ = names_.find(paint);
+            if (last_ == names_.end()) {
+                last_ = names_.emplace(paint, kind_ + std::to_string(names_.size())).first;
+            }
+            return last_->second;
+        }
+
+        [[nodiscard]] const std::map<Paint, std::string>& names() const { return names_; }
+
+    private:
+        char kind_;
+        std::map<Paint, std::string> names_;
+        std::map<Paint, std::string>::const_iterator last_ = names_.end();
+    };
+
+    Names strokes_{'s'};
+    Names fills_{'f'};
 };
 
 class SvgShapes {
@@ -57,7 +95,9 @@ public:
 
     void operator()(const LineShape& line)
     {
-        out_ += "<path class=\"" + classes_.stroke(line.colour, line.width) + "\" d=\"M";
+        out_ += "<path class=\"";
+        out_ += classes_.stroke(line.colour, line.width);
+        out_ += "\" d=\"M";
         point(line.from);
         out_ += ' ';
         point(line.to);
@@ -66,12 +106,12 @@ public:
 
     void operator()(const DotShape& dot)
     {
-        circle(classes_.fill(dot.colour), dot.centre, dot.diameter / 2);
+        circle("", classes_.fill(dot.colour), dot.centre, dot.diameter / 2);
     }
 
     void operator()(const CircleShape& ring)
     {
-        circle("o " + classes_.stroke(ring.colour, ring.width), ring.centre, ring.radius);
+        circle("o ", classes_.stroke(ring.colour, ring.width), ring.centre, ring.radius);
     }
 
 private:
@@ -82,9 +122,13 @@ private:
         append_shortest(out_, at.y);
     }
 
-    void circle(const std::string& style_class, Point centre, double radius)
+    void circle(std::string_view outline, const std::string& style_class, Point centre,
+                double radius)
     {
-        out_ += "<circle class=\"" + style_class + "\" cx=\"";
+        out_ += "<circle class=\"";
+        out_ += outline;
+        out_ += style_class;
+        out_ += "\" cx=\"";
         append_shortest(out_, centre.x);
         out_ += "\" cy=\"";
         append_shortest(out_, centre.y);
@@ -250,25 +294,28 @@ std::string svg_document(const TurtleScreen& screen, std::string_view recipe)
 {
     const std::string width = std::to_string(screen.width());
     const std::string height = std::to_string(screen.height());
-    SvgClasses classes;
-    std::string shapes;
-    shapes.reserve(screen.display_list().size() * 40);
-    SvgShapes writer(shapes, classes);
-    for (const Shape& shape : screen.display_list()) std::visit(writer, shape);
+    const DisplayList& shapes = screen.display_list();
+    SvgClasses classes(shapes);
 
-    std::string out =
+    std::string head =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
         width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n";
-    out += svg_recipe_metadata(recipe);
-    out += "<style>\n" + classes.rules() + "</style>\n";
-    out += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
-           hex_code(screen.background()) + "\"/>\n";
+    head += svg_recipe_metadata(recipe);
+    head += "<style>\n" + classes.rules() + "</style>\n";
+    head += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
+            hex_code(screen.background()) + "\"/>\n";
     // The turtle frame: origin in the middle, y up.
-    out += "<g transform=\"matrix(1 0 0 -1 " + std::to_string(screen.width() / 2.0) + ' ' +
-           std::to_string(screen.height() / 2.0) + ")\">\n";
-    out += shapes;
-    out += "</g>\n</svg>\n";
+    head += "<g transform=\"matrix(1 0 0 -1 " + std::to_string(screen.width() / 2.0) + ' ' +
+            std::to_string(screen.height() / 2.0) + ")\">\n";
+    constexpr std::string_view TAIL = "</g>\n</svg>\n";
+
+    std::string out;
+    out.reserve(head.size() + shapes.size() * MAX_SVG_SHAPE_CHARS + TAIL.size());
+    out += head;
+    SvgShapes writer(out, classes);
+    for (const Shape& shape : shapes) std::visit(writer, shape);
+    out += TAIL;
     return out;
 }
 
