@@ -2,9 +2,13 @@
 
 #include <QByteArray>
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <map>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <variant>
 #include <vector>
 
@@ -221,12 +225,73 @@ private:
     double width_ = -1;
 };
 
-// The page's content: the background, then the shapes clipped to the frame.
-std::string pdf_page_content(const TurtleScreen& screen)
+// The page's content deflated as PDF's FlateDecode reads it, a piece at a
+// time as it is written, so that the whole text never stands in memory.
+// Level 1: the content is numbers, and a higher level costs more time than
+// it saves bytes.
+class ContentDeflater {
+public:
+    explicit ContentDeflater(std::size_t expected_bytes)
+    {
+        if (deflateInit(&stream_, 1) != Z_OK) throw std::bad_alloc();
+        text_.reserve(PIECE_BYTES + MAX_PIECE_OVERRUN);
+        // Room for an estimate, in pages that are only touched when written.
+        compressed_.reserve(expected_bytes);
+    }
+
+    ~ContentDeflater() { deflateEnd(&stream_); }
+    ContentDeflater(const ContentDeflater&) = delete;
+    ContentDeflater& operator=(const ContentDeflater&) = delete;
+
+    // Where the content is written; see deflate_full_piece.
+    std::string& text() { return text_; }
+
+    // Deflates the text written so far once it fills a piece.
+    void deflate_full_piece()
+    {
+        if (text_.size() >= PIECE_BYTES) deflate_text(Z_NO_FLUSH);
+    }
+
+    [[nodiscard]] std::string finish()
+    {
+        deflate_text(Z_FINISH);
+        return std::move(compressed_);
+    }
+
+private:
+    static constexpr std::size_t PIECE_BYTES = 1 << 16;
+    // What one shape can add beyond a full piece: a circle's 13 points.
+    static constexpr std::size_t MAX_PIECE_OVERRUN = 1 << 14;
+
+    void deflate_text(int flush)
+    {
+        stream_.next_in = reinterpret_cast<Bytef*>(text_.data());
+        stream_.avail_in = static_cast<uInt>(text_.size());
+        int status = Z_OK;
+        do {
+            const std::size_t written = compressed_.size();
+            compressed_.resize(written + deflateBound(&stream_, stream_.avail_in));
+            stream_.next_out = reinterpret_cast<Bytef*>(compressed_.data() + written);
+            stream_.avail_out = static_cast<uInt>(compressed_.size() - written);
+            status = deflate(&stream_, flush);
+            compressed_.resize(compressed_.size() - stream_.avail_out);
+            if (status == Z_STREAM_ERROR) throw std::logic_error("deflate: stream state broken");
+        } while (flush == Z_FINISH ? status != Z_STREAM_END : stream_.avail_in > 0);
+        text_.clear();
+    }
+
+    z_stream stream_{};
+    std::string text_;
+    std::string compressed_;
+};
+
+// The page's content, deflated: the background, then the shapes clipped to
+// the frame.
+std::string deflated_page_content(const TurtleScreen& screen)
 {
-    std::string out;
-    out.reserve(screen.display_list().size() * 40);
-    PdfContent content(out);
+    const DisplayList& shapes = screen.display_list();
+    ContentDeflater deflater(shapes.size() * 16);
+    PdfContent content(deflater.text());
     const double width = screen.width();
     const double height = screen.height();
     content.components(screen.background()).word("rg");
@@ -235,58 +300,74 @@ std::string pdf_page_content(const TurtleScreen& screen)
     // The turtle frame: origin in the middle of the page; round ends as on screen.
     content.number(1).number(0).number(0).number(1).number(width / 2).number(height / 2).word("cm");
     content.word("1 J 1 j");
-    PdfShapes shapes(out);
-    for (const Shape& shape : screen.display_list()) std::visit(shapes, shape);
-    return out;
+    PdfShapes writer(deflater.text());
+    for (const Shape& shape : shapes) {
+        std::visit(writer, shape);
+        deflater.deflate_full_piece();
+    }
+    return deflater.finish();
 }
 
-// Writes the numbered objects of a PDF file and its cross-reference table.
+// Writes the numbered objects of a PDF file and its cross-reference table,
+// into a file sized up front for `stream_bytes` of streams besides.
 class PdfFile {
 public:
-    PdfFile() { bytes_ = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"; }
-
-    void object(const std::string& body)
+    explicit PdfFile(std::size_t stream_bytes)
     {
-        offsets_.push_back(bytes_.size());
-        bytes_ += std::to_string(offsets_.size()) + " 0 obj\n" + body + "\nendobj\n";
+        bytes_.reserve(static_cast<qsizetype>(stream_bytes + 4096));
+        bytes_ = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
     }
 
-    void stream(const std::string& dictionary, const QByteArray& data)
+    void object(std::string_view body)
     {
-        object("<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" +
-               data.toStdString() + "\nendstream");
+        begin_object();
+        append(body);
+        end_object();
+    }
+
+    void stream(std::string_view dictionary, std::string_view data)
+    {
+        begin_object();
+        append("<< ");
+        append(dictionary);
+        append(" /Length " + std::to_string(data.size()) + " >>\nstream\n");
+        append(data);
+        append("\nendstream");
+        end_object();
     }
 
     [[nodiscard]] QByteArray finish(int root, int info)
     {
-        const std::size_t table = bytes_.size();
+        const std::size_t table = static_cast<std::size_t>(bytes_.size());
         const std::string count = std::to_string(offsets_.size() + 1);
-        bytes_ += "xref\n0 " + count + "\n0000000000 65535 f \n";
+        append("xref\n0 " + count + "\n0000000000 65535 f \n");
         for (const std::size_t offset : offsets_) {
             char line[21];
             std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-            bytes_ += line;
+            append(line);
         }
-        bytes_ += "trailer\n<< /Size " + count + " /Root " + std::to_string(root) + " 0 R /Info " +
-                  std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(table) +
-                  "\n%%EOF\n";
-        return QByteArray::fromStdString(bytes_);
+        append("trailer\n<< /Size " + count + " /Root " + std::to_string(root) + " 0 R /Info " +
+               std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n");
+        return std::move(bytes_);
     }
 
 private:
-    std::string bytes_;
+    void append(std::string_view text)
+    {
+        bytes_.append(text.data(), static_cast<qsizetype>(text.size()));
+    }
+
+    void begin_object()
+    {
+        offsets_.push_back(static_cast<std::size_t>(bytes_.size()));
+        append(std::to_string(offsets_.size()) + " 0 obj\n");
+    }
+
+    void end_object() { append("\nendobj\n"); }
+
+    QByteArray bytes_;
     std::vector<std::size_t> offsets_;
 };
-
-// `data` deflated as PDF's FlateDecode reads it (qCompress puts a 4-byte
-// length before the zlib stream). Level 1: the content is numbers, and a
-// higher level costs more time than it saves bytes.
-QByteArray deflated(const std::string& data)
-{
-    return qCompress(reinterpret_cast<const uchar*>(data.data()),
-                     static_cast<qsizetype>(data.size()), 1)
-        .mid(4);
-}
 
 }  // namespace
 
@@ -322,19 +403,18 @@ std::string svg_document(const TurtleScreen& screen, std::string_view recipe)
 QByteArray pdf_document(const TurtleScreen& screen, std::string_view recipe)
 {
     const std::string size = std::to_string(screen.width()) + ' ' + std::to_string(screen.height());
-    PdfFile file;
+    const std::string content = deflated_page_content(screen);
     const bool with_recipe = !recipe.empty();
+    const std::string metadata = with_recipe ? recipe_xmp_packet(recipe) : std::string();
+    PdfFile file(content.size() + metadata.size());
     file.object(std::string("<< /Type /Catalog /Pages 2 0 R") +
                 (with_recipe ? " /Metadata 6 0 R" : "") + " >>");
     file.object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     file.object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size +
                 "] /Contents 4 0 R /Resources << >> >>");
-    file.stream("/Filter /FlateDecode", deflated(pdf_page_content(screen)));
+    file.stream("/Filter /FlateDecode", content);
     file.object("<< /Creator (Quillory) /Producer (Quillory) /Title (Quillory) >>");
-    if (with_recipe) {
-        file.stream("/Type /Metadata /Subtype /XML",
-                    QByteArray::fromStdString(recipe_xmp_packet(recipe)));
-    }
+    if (with_recipe) file.stream("/Type /Metadata /Subtype /XML", metadata);
     return file.finish(1, 5);
 }
 
