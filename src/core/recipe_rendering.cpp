@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app_constants.h"
+#include "huge_page_block.h"
 #include "png_stream_writer.h"
 #include "postscript_writer.h"
 #include "shape_rasteriser.h"
@@ -22,20 +23,20 @@ constexpr int BAND_ROWS = 256;
 
 // The drawing as a PNG at `scale` × its pixels, drawn and compressed a band
 // of rows at a time, each band taking every shape in order: memory stays at
-// one band and the compressed file, whatever the scale.
+// one band and the compressed file, whatever the scale. The band is one block
+// of huge pages, touched first by its fill and reused for every band.
 QByteArray png_of(const TurtleScreen& drawn, int scale, const std::string& recipe)
 {
     const int width = drawn.width() * scale;
     const int height = drawn.height() * scale;
     const Rgb background = drawn.background();
+    const qsizetype row_bytes = qsizetype{width} * 4;
+    const HugePageBlock memory(static_cast<std::size_t>(row_bytes * std::min(BAND_ROWS, height)));
     PngStreamWriter png(width, height, {.dots_per_inch = 72.0 * scale, .recipe = recipe});
-    QImage band;
     for (int first_row = 0; first_row < height; first_row += BAND_ROWS) {
         const int rows = std::min(BAND_ROWS, height - first_row);
-        if (band.height() != rows) {
-            band = QImage(width, rows, QImage::Format_RGB32);
-            band.setDevicePixelRatio(scale);
-        }
+        QImage band(memory.data(), width, rows, row_bytes, QImage::Format_RGB32);
+        band.setDevicePixelRatio(scale);
         band.fill(QColor(background.red, background.green, background.blue));
         ShapeRasteriser rasteriser(band, drawn.width(), drawn.height(), first_row);
         for (const Shape& shape : drawn.display_list()) (void)rasteriser.draw(shape);

@@ -2,9 +2,13 @@
 
 #include <QByteArray>
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <map>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <variant>
 #include <vector>
 
@@ -16,24 +20,43 @@
 namespace quillory {
 namespace {
 
+// The longest text an SVG shape element can take: a line's four numbers of
+// at most 24 characters each ("-2.2250738585072014e-308"), its class name of
+// at most 22 and the markup around them. Sizing the document by it lets it
+// be written once, without growing; the pages beyond the text written are
+// never touched.
+constexpr std::size_t MAX_SVG_SHAPE_CHARS = 160;
+
 // One style class per kind of paint, so that each shape names a short class
 // instead of repeating its colour and width: "sN" strokes (lines and circles,
-// with their width), "fN" fills (dots).
+// with their width), "fN" fills (dots), numbered in drawing order.
 class SvgClasses {
 public:
-    std::string stroke(Rgb colour, double width) { return name_of(strokes_, {colour, width}, 's'); }
+    explicit SvgClasses(const DisplayList& shapes)
+    {
+        for (const Shape& shape : shapes) std::visit(*this, shape);
+    }
 
-    std::string fill(Rgb colour) { return name_of(fills_, {colour, 0.0}, 'f'); }
+    const std::string& stroke(Rgb colour, double width)
+    {
+        return strokes_.name_of({colour, width});
+    }
+
+    const std::string& fill(Rgb colour) { return fills_.name_of({colour, 0.0}); }
+
+    void operator()(const LineShape& line) { stroke(line.colour, line.width); }
+    void operator()(const DotShape& dot) { fill(dot.colour); }
+    void operator()(const CircleShape& ring) { stroke(ring.colour, ring.width); }
 
     [[nodiscard]] std::string rules() const
     {
         std::string out = "path,.o{fill:none;stroke-linecap:round;stroke-linejoin:round}\n";
-        for (const auto& [paint, name] : strokes_) {
+        for (const auto& [paint, name] : strokes_.names()) {
             out += '.' + name + "{stroke:" + hex_code(paint.first) + ";stroke-width:";
             append_shortest(out, paint.second);
             out += "}\n";
         }
-        for (const auto& [paint, name] : fills_) {
+        for (const auto& [paint, name] : fills_.names()) {
             out += '.' + name + "{fill:" + hex_code(paint.first) + "}\n";
         }
         return out;
@@ -42,13 +65,32 @@ public:
 private:
     using Paint = std::pair<Rgb, double>;
 
-    static std::string name_of(std::map<Paint, std::string>& names, const Paint& paint, char kind)
-    {
-        return names.try_emplace(paint, kind + std::to_string(names.size())).first->second;
-    }
+    // The names of one kind, new paints named by their kind letter and count.
+    // Shapes in a row mostly share their paint: the last one is kept at hand.
+    class Names {
+    public:
+        explicit Names(char kind) : kind_(kind) {}
 
-    std::map<Paint, std::string> strokes_;
-    std::map<Paint, std::string> fills_;
+        const std::string& name_of(const Paint& paint)
+        {
+            if (last_ != names_.end() && last_->first == paint) return last_->second;
+            last_ = names_.find(paint);
+            if (last_ == names_.end()) {
+                last_ = names_.emplace(paint, kind_ + std::to_string(names_.size())).first;
+            }
+            return last_->second;
+        }
+
+        [[nodiscard]] const std::map<Paint, std::string>& names() const { return names_; }
+
+    private:
+        char kind_;
+        std::map<Paint, std::string> names_;
+        std::map<Paint, std::string>::const_iterator last_ = names_.end();
+    };
+
+    Names strokes_{'s'};
+    Names fills_{'f'};
 };
 
 class SvgShapes {
@@ -57,7 +99,9 @@ public:
 
     void operator()(const LineShape& line)
     {
-        out_ += "<path class=\"" + classes_.stroke(line.colour, line.width) + "\" d=\"M";
+        out_ += "<path class=\"";
+        out_ += classes_.stroke(line.colour, line.width);
+        out_ += "\" d=\"M";
         point(line.from);
         out_ += ' ';
         point(line.to);
@@ -66,12 +110,12 @@ public:
 
     void operator()(const DotShape& dot)
     {
-        circle(classes_.fill(dot.colour), dot.centre, dot.diameter / 2);
+        circle("", classes_.fill(dot.colour), dot.centre, dot.diameter / 2);
     }
 
     void operator()(const CircleShape& ring)
     {
-        circle("o " + classes_.stroke(ring.colour, ring.width), ring.centre, ring.radius);
+        circle("o ", classes_.stroke(ring.colour, ring.width), ring.centre, ring.radius);
     }
 
 private:
@@ -82,9 +126,13 @@ private:
         append_shortest(out_, at.y);
     }
 
-    void circle(const std::string& style_class, Point centre, double radius)
+    void circle(std::string_view outline, const std::string& style_class, Point centre,
+                double radius)
     {
-        out_ += "<circle class=\"" + style_class + "\" cx=\"";
+        out_ += "<circle class=\"";
+        out_ += outline;
+        out_ += style_class;
+        out_ += "\" cx=\"";
         append_shortest(out_, centre.x);
         out_ += "\" cy=\"";
         append_shortest(out_, centre.y);
@@ -177,12 +225,73 @@ private:
     double width_ = -1;
 };
 
-// The page's content: the background, then the shapes clipped to the frame.
-std::string pdf_page_content(const TurtleScreen& screen)
+// The page's content deflated as PDF's FlateDecode reads it, a piece at a
+// time as it is written, so that the whole text never stands in memory.
+// Level 1: the content is numbers, and a higher level costs more time than
+// it saves bytes.
+class ContentDeflater {
+public:
+    explicit ContentDeflater(std::size_t expected_bytes)
+    {
+        if (deflateInit(&stream_, 1) != Z_OK) throw std::bad_alloc();
+        text_.reserve(PIECE_BYTES + MAX_PIECE_OVERRUN);
+        // Room for an estimate, in pages that are only touched when written.
+        compressed_.reserve(expected_bytes);
+    }
+
+    ~ContentDeflater() { deflateEnd(&stream_); }
+    ContentDeflater(const ContentDeflater&) = delete;
+    ContentDeflater& operator=(const ContentDeflater&) = delete;
+
+    // Where the content is written; see deflate_full_piece.
+    std::string& text() { return text_; }
+
+    // Deflates the text written so far once it fills a piece.
+    void deflate_full_piece()
+    {
+        if (text_.size() >= PIECE_BYTES) deflate_text(Z_NO_FLUSH);
+    }
+
+    [[nodiscard]] std::string finish()
+    {
+        deflate_text(Z_FINISH);
+        return std::move(compressed_);
+    }
+
+private:
+    static constexpr std::size_t PIECE_BYTES = 1 << 16;
+    // What one shape can add beyond a full piece: a circle's 13 points.
+    static constexpr std::size_t MAX_PIECE_OVERRUN = 1 << 14;
+
+    void deflate_text(int flush)
+    {
+        stream_.next_in = reinterpret_cast<Bytef*>(text_.data());
+        stream_.avail_in = static_cast<uInt>(text_.size());
+        int status = Z_OK;
+        do {
+            const std::size_t written = compressed_.size();
+            compressed_.resize(written + deflateBound(&stream_, stream_.avail_in));
+            stream_.next_out = reinterpret_cast<Bytef*>(compressed_.data() + written);
+            stream_.avail_out = static_cast<uInt>(compressed_.size() - written);
+            status = deflate(&stream_, flush);
+            compressed_.resize(compressed_.size() - stream_.avail_out);
+            if (status == Z_STREAM_ERROR) throw std::logic_error("deflate: stream state broken");
+        } while (flush == Z_FINISH ? status != Z_STREAM_END : stream_.avail_in > 0);
+        text_.clear();
+    }
+
+    z_stream stream_{};
+    std::string text_;
+    std::string compressed_;
+};
+
+// The page's content, deflated: the background, then the shapes clipped to
+// the frame.
+std::string deflated_page_content(const TurtleScreen& screen)
 {
-    std::string out;
-    out.reserve(screen.display_list().size() * 40);
-    PdfContent content(out);
+    const DisplayList& shapes = screen.display_list();
+    ContentDeflater deflater(shapes.size() * 16);
+    PdfContent content(deflater.text());
     const double width = screen.width();
     const double height = screen.height();
     content.components(screen.background()).word("rg");
@@ -191,58 +300,74 @@ std::string pdf_page_content(const TurtleScreen& screen)
     // The turtle frame: origin in the middle of the page; round ends as on screen.
     content.number(1).number(0).number(0).number(1).number(width / 2).number(height / 2).word("cm");
     content.word("1 J 1 j");
-    PdfShapes shapes(out);
-    for (const Shape& shape : screen.display_list()) std::visit(shapes, shape);
-    return out;
+    PdfShapes writer(deflater.text());
+    for (const Shape& shape : shapes) {
+        std::visit(writer, shape);
+        deflater.deflate_full_piece();
+    }
+    return deflater.finish();
 }
 
-// Writes the numbered objects of a PDF file and its cross-reference table.
+// Writes the numbered objects of a PDF file and its cross-reference table,
+// into a file sized up front for `stream_bytes` of streams besides.
 class PdfFile {
 public:
-    PdfFile() { bytes_ = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"; }
-
-    void object(const std::string& body)
+    explicit PdfFile(std::size_t stream_bytes)
     {
-        offsets_.push_back(bytes_.size());
-        bytes_ += std::to_string(offsets_.size()) + " 0 obj\n" + body + "\nendobj\n";
+        bytes_.reserve(static_cast<qsizetype>(stream_bytes + 4096));
+        bytes_ = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
     }
 
-    void stream(const std::string& dictionary, const QByteArray& data)
+    void object(std::string_view body)
     {
-        object("<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" +
-               data.toStdString() + "\nendstream");
+        begin_object();
+        append(body);
+        end_object();
+    }
+
+    void stream(std::string_view dictionary, std::string_view data)
+    {
+        begin_object();
+        append("<< ");
+        append(dictionary);
+        append(" /Length " + std::to_string(data.size()) + " >>\nstream\n");
+        append(data);
+        append("\nendstream");
+        end_object();
     }
 
     [[nodiscard]] QByteArray finish(int root, int info)
     {
-        const std::size_t table = bytes_.size();
+        const std::size_t table = static_cast<std::size_t>(bytes_.size());
         const std::string count = std::to_string(offsets_.size() + 1);
-        bytes_ += "xref\n0 " + count + "\n0000000000 65535 f \n";
+        append("xref\n0 " + count + "\n0000000000 65535 f \n");
         for (const std::size_t offset : offsets_) {
             char line[21];
             std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-            bytes_ += line;
+            append(line);
         }
-        bytes_ += "trailer\n<< /Size " + count + " /Root " + std::to_string(root) + " 0 R /Info " +
-                  std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(table) +
-                  "\n%%EOF\n";
-        return QByteArray::fromStdString(bytes_);
+        append("trailer\n<< /Size " + count + " /Root " + std::to_string(root) + " 0 R /Info " +
+               std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n");
+        return std::move(bytes_);
     }
 
 private:
-    std::string bytes_;
+    void append(std::string_view text)
+    {
+        bytes_.append(text.data(), static_cast<qsizetype>(text.size()));
+    }
+
+    void begin_object()
+    {
+        offsets_.push_back(static_cast<std::size_t>(bytes_.size()));
+        append(std::to_string(offsets_.size()) + " 0 obj\n");
+    }
+
+    void end_object() { append("\nendobj\n"); }
+
+    QByteArray bytes_;
     std::vector<std::size_t> offsets_;
 };
-
-// `data` deflated as PDF's FlateDecode reads it (qCompress puts a 4-byte
-// length before the zlib stream). Level 1: the content is numbers, and a
-// higher level costs more time than it saves bytes.
-QByteArray deflated(const std::string& data)
-{
-    return qCompress(reinterpret_cast<const uchar*>(data.data()),
-                     static_cast<qsizetype>(data.size()), 1)
-        .mid(4);
-}
 
 }  // namespace
 
@@ -250,44 +375,46 @@ std::string svg_document(const TurtleScreen& screen, std::string_view recipe)
 {
     const std::string width = std::to_string(screen.width());
     const std::string height = std::to_string(screen.height());
-    SvgClasses classes;
-    std::string shapes;
-    shapes.reserve(screen.display_list().size() * 40);
-    SvgShapes writer(shapes, classes);
-    for (const Shape& shape : screen.display_list()) std::visit(writer, shape);
+    const DisplayList& shapes = screen.display_list();
+    SvgClasses classes(shapes);
 
-    std::string out =
+    std::string head =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
         width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n";
-    out += svg_recipe_metadata(recipe);
-    out += "<style>\n" + classes.rules() + "</style>\n";
-    out += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
-           hex_code(screen.background()) + "\"/>\n";
+    head += svg_recipe_metadata(recipe);
+    head += "<style>\n" + classes.rules() + "</style>\n";
+    head += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
+            hex_code(screen.background()) + "\"/>\n";
     // The turtle frame: origin in the middle, y up.
-    out += "<g transform=\"matrix(1 0 0 -1 " + std::to_string(screen.width() / 2.0) + ' ' +
-           std::to_string(screen.height() / 2.0) + ")\">\n";
-    out += shapes;
-    out += "</g>\n</svg>\n";
+    head += "<g transform=\"matrix(1 0 0 -1 " + std::to_string(screen.width() / 2.0) + ' ' +
+            std::to_string(screen.height() / 2.0) + ")\">\n";
+    constexpr std::string_view TAIL = "</g>\n</svg>\n";
+
+    std::string out;
+    out.reserve(head.size() + shapes.size() * MAX_SVG_SHAPE_CHARS + TAIL.size());
+    out += head;
+    SvgShapes writer(out, classes);
+    for (const Shape& shape : shapes) std::visit(writer, shape);
+    out += TAIL;
     return out;
 }
 
 QByteArray pdf_document(const TurtleScreen& screen, std::string_view recipe)
 {
     const std::string size = std::to_string(screen.width()) + ' ' + std::to_string(screen.height());
-    PdfFile file;
+    const std::string content = deflated_page_content(screen);
     const bool with_recipe = !recipe.empty();
+    const std::string metadata = with_recipe ? recipe_xmp_packet(recipe) : std::string();
+    PdfFile file(content.size() + metadata.size());
     file.object(std::string("<< /Type /Catalog /Pages 2 0 R") +
                 (with_recipe ? " /Metadata 6 0 R" : "") + " >>");
     file.object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     file.object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size +
                 "] /Contents 4 0 R /Resources << >> >>");
-    file.stream("/Filter /FlateDecode", deflated(pdf_page_content(screen)));
+    file.stream("/Filter /FlateDecode", content);
     file.object("<< /Creator (Quillory) /Producer (Quillory) /Title (Quillory) >>");
-    if (with_recipe) {
-        file.stream("/Type /Metadata /Subtype /XML",
-                    QByteArray::fromStdString(recipe_xmp_packet(recipe)));
-    }
+    if (with_recipe) file.stream("/Type /Metadata /Subtype /XML", metadata);
     return file.finish(1, 5);
 }
 

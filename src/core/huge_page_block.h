@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace quillory {
+
+// Memory for a large raster that is touched once: fresh zeroed pages, mapped
+// at a 2 MiB boundary and advised for transparent huge pages, so that the
+// first touch faults one 2 MiB page at a time instead of 512 of 4 KiB (on a
+// kernel that grants none it behaves as ordinary pages). Unmapped when
+// destroyed.
+class HugePageBlock {
+public:
+    // At least `bytes` of writable memory; throws std::bad_alloc when the
+    // system has no room.
+    explicit HugePageBlock(std::size_t bytes);
+
+    [[nodiscard]] unsigned char* data() const { return memory_.get(); }
+    [[nodiscard]] std::size_t size() const { return memory_.get_deleter().length; }
+
+private:
+    struct Unmap {
+        std::size_t length = 0;
+        void operator()(unsigned char* start) const;
+    };
+
+    std::unique_ptr<unsigned char, Unmap> memory_;
+};
+
+}  // namespace quillory
