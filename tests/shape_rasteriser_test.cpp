@@ -218,8 +218,10 @@ TEST(ShapeRasteriser, AxisLinesAnywhereWithinAPixelCoverEachPixelByDepth)
 TEST(ShapeRasteriser, ReportsTheSurfaceRectangleItTouched)
 {
     QImage image = blank(2.0);
-    const QRectF touched =
-        ShapeRasteriser(image, WIDTH, HEIGHT).draw(DotShape{{0, 0}, 20, {1, 2, 3}});
+    ShapeRasteriser rasteriser(image, WIDTH, HEIGHT);
+    const Shape dot = DotShape{{0, 0}, 20, {1, 2, 3}};
+    rasteriser.draw(dot);
+    const QRectF touched = rasteriser.reach_of(dot);
     EXPECT_TRUE(touched.contains(QRectF(90, 70, 20, 20)));
     EXPECT_TRUE(QRectF(85, 65, 30, 30).contains(touched));
 }

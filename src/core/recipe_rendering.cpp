@@ -39,7 +39,7 @@ QByteArray png_of(const TurtleScreen& drawn, int scale, const std::string& recip
         band.setDevicePixelRatio(scale);
         band.fill(QColor(background.red, background.green, background.blue));
         ShapeRasteriser rasteriser(band, drawn.width(), drawn.height(), first_row);
-        for (const Shape& shape : drawn.display_list()) (void)rasteriser.draw(shape);
+        for (const Shape& shape : drawn.display_list()) rasteriser.draw(shape);
         png.add_rows(band);
     }
     return png.finish();

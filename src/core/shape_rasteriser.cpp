@@ -86,9 +86,14 @@ ShapeRasteriser::ShapeRasteriser(QImage& raster, int frame_width, int frame_heig
 {
 }
 
-QRectF ShapeRasteriser::draw(const Shape& shape)
+void ShapeRasteriser::draw(const Shape& shape)
 {
-    return std::visit([this](const auto& concrete) { return draw_shape(concrete); }, shape);
+    std::visit([this](const auto& concrete) { draw_shape(concrete); }, shape);
+}
+
+QRectF ShapeRasteriser::reach_of(const Shape& shape) const
+{
+    return std::visit([this](const auto& concrete) { return reach_of_shape(concrete); }, shape);
 }
 
 QPointF ShapeRasteriser::to_device(Point point) const
@@ -102,7 +107,7 @@ QRectF ShapeRasteriser::to_surface(const QRectF& device_rect) const
             device_rect.width() / scale_, device_rect.height() / scale_};
 }
 
-QRectF ShapeRasteriser::draw_shape(const LineShape& line)
+void ShapeRasteriser::draw_shape(const LineShape& line)
 {
     const QPointF from = to_device(line.from);
     const QPointF to = to_device(line.to);
@@ -114,29 +119,114 @@ QRectF ShapeRasteriser::draw_shape(const LineShape& line)
     } else {
         fill_sloped_capsule(from, to, radius, to_rgb(line.colour));
     }
-    const double reach = radius + 1;
-    return to_surface(QRectF(from, to).normalized().adjusted(-reach, -reach, reach, reach));
 }
 
-QRectF ShapeRasteriser::draw_shape(const DotShape& dot)
+void ShapeRasteriser::draw_shape(const DotShape& dot)
 {
-    const Ring disc{to_device(dot.centre), dot.diameter * scale_ / 2, -1.0};
-    fill_ring(disc, to_rgb(dot.colour));
-    const double reach = disc.outer + 1;
-    return to_surface(QRectF(disc.centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)));
+    fill_ring({to_device(dot.centre), dot.diameter * scale_ / 2, -1.0}, to_rgb(dot.colour));
 }
 
-QRectF ShapeRasteriser::draw_shape(const CircleShape& circle)
+void ShapeRasteriser::draw_shape(const CircleShape& circle)
 {
     const double half_width = circle.width * scale_ / 2;
     const double radius = circle.radius * scale_;
-    const Ring ring{to_device(circle.centre), radius + half_width, radius - half_width};
-    fill_ring(ring, to_rgb(circle.colour));
-    const double reach = ring.outer + 1;
-    return to_surface(QRectF(ring.centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)));
+    fill_ring({to_device(circle.centre), radius + half_width, radius - half_width},
+              to_rgb(circle.colour));
+}
+
+QRectF ShapeRasteriser::reach_of_shape(const LineShape& line) const
+{
+    const double reach = line.width * scale_ / 2 + 1;
+    return to_surface(QRectF(to_device(line.from), to_device(line.to))
+                          .normalized()
+                          .adjusted(-reach, -reach, reach, reach));
+}
+
+QRectF ShapeRasteriser::reach_of_shape(const DotShape& dot) const
+{
+    const double reach = dot.diameter * scale_ / 2 + 1;
+    return to_surface(
+        QRectF(to_device(dot.centre) - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)));
+}
+
+QRectF ShapeRasteriser::reach_of_shape(const CircleShape& circle) const
+{
+    const double reach = circle.radius * scale_ + circle.width * scale_ / 2 + 1;
+    return to_surface(
+        QRectF(to_device(circle.centre) - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)));
 }
 
 namespace {
+
+// Where a row of weights (in 256ths) needs drawing: its pixels from `first`
+// to `last` are touched at all, those from `solid_first` to `solid_last` are
+// covered whole (none when solid_first > solid_last). Indexes into the row.
+struct WeightSpans {
+    int first = 0;
+    int solid_first = 1;
+    int solid_last = 0;
+    int last = -1;
+};
+
+WeightSpans spans_of(const std::uint16_t* weights, int count)
+{
+    WeightSpans spans;
+    int first = 0;
+    while (first < count && weights[first] == 0) ++first;
+    if (first == count) return spans;
+    int last = count - 1;
+    while (weights[last] == 0) --last;
+    spans.first = first;
+    spans.last = last;
+    // A shape's coverage along a row rises to its middle and falls after it,
+    // so the whole-covered pixels are one run.
+    int solid_first = first;
+    while (solid_first <= last && weights[solid_first] != 256) ++solid_first;
+    int solid_last = solid_first;
+    while (solid_last + 1 <= last && weights[solid_last + 1] == 256) ++solid_last;
+    if (solid_first <= last) {
+        spans.solid_first = solid_first;
+        spans.solid_last = solid_last;
+    }
+    return spans;
+}
+
+// A row of weights and the spans that need drawing.
+struct WeightRow {
+    const std::uint16_t* weights;
+    WeightSpans spans;
+};
+
+// Mixes `colour` into `count` pixels, each by its weight. No test of the
+// weight: one of 256 gives the colour and one of 0 the pixel itself (both are
+// opaque), and a loop without branches runs faster over a few rim pixels.
+inline void blend_weights(QRgb* pixels, const std::uint16_t* weights, int count, QRgb colour)
+{
+    for (int index = 0; index < count; ++index) {
+        blend_by_weight(pixels[index], colour, weights[index]);
+    }
+}
+
+// Draws `weights` into `row`, its first weight at column `left`, leaving out
+// what lies outside the columns clip_first..clip_last: the rim pixels
+// blended, the whole-covered ones filled.
+void blend_weight_row(QRgb* row, int left, const WeightRow& weights, int clip_first, int clip_last,
+                      QRgb colour)
+{
+    const WeightSpans& spans = weights.spans;
+    const int first = std::max(clip_first, left + spans.first);
+    const int last = std::min(clip_last, left + spans.last);
+    const int solid_first = std::max(first, left + spans.solid_first);
+    const int solid_last = std::min(last, left + spans.solid_last);
+    const std::uint16_t* at = weights.weights - left;  // indexed by column
+    if (solid_first > solid_last) {
+        blend_weights(row + first, at + first, last - first + 1, colour);
+        return;
+    }
+    blend_weights(row + first, at + first, solid_first - first, colour);
+    std::fill(row + solid_first, row + solid_last + 1, colour);
+    blend_weights(row + solid_last + 1, at + solid_last + 1, last - solid_last, colour);
+}
 
 // The coverage of the pixels around a line's round end: a disc of the line's
 // radius centred on the end point, measured once for each radius and
@@ -151,18 +241,24 @@ public:
           fraction_y_(fraction_y),
           reach_(static_cast<int>(std::ceil(radius + 0.5)) + 1),
           side_(2 * reach_ + 1),
-          weights_(static_cast<std::size_t>(side_) * side_)
+          weights_(static_cast<std::size_t>(side_) * side_),
+          spans_(static_cast<std::size_t>(side_))
     {
         for (int row = 0; row < side_; ++row) {
             const double dy = row - reach_ + 0.5 - fraction_y;
+            std::uint16_t* weights = weights_.data() + static_cast<std::ptrdiff_t>(row) * side_;
             for (int column = 0; column < side_; ++column) {
                 const double dx = column - reach_ + 0.5 - fraction_x;
-                weights_[static_cast<std::size_t>(row * side_ + column)] =
-                    static_cast<std::uint16_t>(
-                        weight_of(edge_coverage(radius - std::sqrt(dx * dx + dy * dy))));
+                weights[column] = static_cast<std::uint16_t>(
+                    weight_of(edge_coverage(radius - std::sqrt(dx * dx + dy * dy))));
             }
+            spans_[static_cast<std::size_t>(row)] = spans_of(weights, side_);
         }
     }
+
+    // Copies hold their own weights: rows point into them afresh.
+    RoundEnd(const RoundEnd&) = default;
+    RoundEnd& operator=(const RoundEnd&) = default;
 
     [[nodiscard]] bool is(double radius, double fraction_x, double fraction_y) const
     {
@@ -171,13 +267,14 @@ public:
 
     [[nodiscard]] int reach() const { return reach_; }
 
-    // The weights of the row of pixels `dy` rows from the one holding the
-    // end point, from `reach()` pixels left of it to as many right of it;
-    // nothing beyond the disc.
-    [[nodiscard]] const std::uint16_t* row(int dy) const
+    // The row of pixels `dy` rows from the one holding the end point, from
+    // `reach()` pixels left of it to as many right of it; nothing beyond the
+    // disc.
+    [[nodiscard]] bool has_row(int dy) const { return std::abs(dy) <= reach_; }
+    [[nodiscard]] WeightRow row(int dy) const
     {
-        if (std::abs(dy) > reach_) return nullptr;
-        return weights_.data() + static_cast<std::ptrdiff_t>(dy + reach_) * side_;
+        const auto index = static_cast<std::size_t>(dy + reach_);
+        return {weights_.data() + index * static_cast<std::size_t>(side_), spans_[index]};
     }
 
 private:
@@ -187,6 +284,7 @@ private:
     int reach_;
     int side_;
     std::vector<std::uint16_t> weights_;  // in 256ths, as blend_by_weight takes them
+    std::vector<WeightSpans> spans_;      // one for each row
 };
 
 // The round end of `radius` at `end`, from the few last measured on this
@@ -196,17 +294,49 @@ const RoundEnd& round_end(double radius, QPointF end)
     constexpr std::size_t KEPT = 16;
     thread_local std::vector<RoundEnd> kept;
     thread_local std::size_t oldest = 0;
+    thread_local std::size_t last_found = 0;
     const double fraction_x = end.x() - std::floor(end.x());
     const double fraction_y = end.y() - std::floor(end.y());
-    for (const RoundEnd& known : kept) {
-        if (known.is(radius, fraction_x, fraction_y)) return known;
+    // Both ends of a line, and often the next line's, are the same.
+    if (last_found < kept.size() && kept[last_found].is(radius, fraction_x, fraction_y)) {
+        return kept[last_found];
     }
-    if (kept.size() < KEPT) return kept.emplace_back(radius, fraction_x, fraction_y);
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        if (kept[index].is(radius, fraction_x, fraction_y)) {
+            last_found = index;
+            return kept[index];
+        }
+    }
+    if (kept.size() < KEPT) {
+        last_found = kept.size();
+        return kept.emplace_back(radius, fraction_x, fraction_y);
+    }
+    last_found = oldest;
     RoundEnd& replaced = kept[oldest];
     oldest = (oldest + 1) % KEPT;
     replaced = RoundEnd(radius, fraction_x, fraction_y);
     return replaced;
 }
+
+// A round end placed on the raster: the pixel its end point lies in.
+struct PlacedEnd {
+    PlacedEnd(const RoundEnd& end, QPointF point)
+        : end(end), left(floor_index(point.x()) - end.reach()), row(floor_index(point.y()))
+    {
+    }
+
+    // Blends the end's pixels of raster row `y` (at `pixels`) that lie in the
+    // columns first..last.
+    void blend_row(QRgb* pixels, int y, int first, int last, QRgb colour) const
+    {
+        const int dy = y - row;
+        if (end.has_row(dy)) blend_weight_row(pixels, left, end.row(dy), first, last, colour);
+    }
+
+    const RoundEnd& end;
+    int left;  // the column of the end's first weights
+    int row;
+};
 
 // The pixels from `first` to `last` of a line of pixels whose centres lie
 // before `from`, from `from` to `to`, and after `to`.
@@ -225,26 +355,6 @@ ThreeParts three_parts(double from, double to)
             std::max(middle_last, middle_first - 1) + 1};
 }
 
-// Blends the pixels first..last of `row` (raster row `y`) by how much of
-// the round `end` at `end_point` covers them.
-void blend_round_end(QRgb* row, int first, int last, const RoundEnd& end, QPointF end_point, int y,
-                     QRgb colour)
-{
-    const std::uint16_t* weights = end.row(y - floor_index(end_point.y()));
-    if (weights == nullptr) return;
-    const int left = floor_index(end_point.x()) - end.reach();  // the weights' first pixel
-    const int from = std::max(first, left);
-    const int to = std::min(last, left + 2 * end.reach());
-    for (int x = from; x <= to; ++x) {
-        const std::uint32_t weight = weights[x - left];
-        if (weight == 256) {
-            row[x] = colour;
-        } else if (weight != 0) {
-            blend_by_weight(row[x], colour, weight);
-        }
-    }
-}
-
 }  // namespace
 
 // A horizontal line meets each row of pixels in one run: its round ends,
@@ -253,28 +363,31 @@ void ShapeRasteriser::fill_horizontal_capsule(QPointF from, QPointF to, double r
 {
     const QPointF left = from.x() <= to.x() ? from : to;
     const QPointF right = from.x() <= to.x() ? to : from;
-    const RoundEnd& left_end = round_end(radius, left);
-    const RoundEnd& right_end = round_end(radius, right);
+    const PlacedEnd left_end(round_end(radius, left), left);
+    const PlacedEnd right_end(round_end(radius, right), right);
     const double reach = radius + 0.5;
     const int first_column = std::max(0, floor_index(left.x() - reach));
     const int last_column = std::min(raster_.width() - 1, floor_index(right.x() + reach));
     const ThreeParts parts = three_parts(left.x(), right.x());
+    const int middle_first = std::max(parts.middle_first, first_column);
+    const int middle_last = std::min(parts.middle_last, last_column);
+    const int before_last = std::min(parts.before_last, last_column);
+    const int after_first = std::max(parts.after_first, first_column);
     const int first_row = std::max(0, floor_index(from.y() - reach));
     const int last_row = std::min(raster_.height() - 1, floor_index(from.y() + reach));
     for (int y = first_row; y <= last_row; ++y) {
         QRgb* row = pixels_ + y * stride_;
-        blend_round_end(row, first_column, std::min(parts.before_last, last_column), left_end, left,
-                        y, colour);
+        left_end.blend_row(row, y, first_column, before_last, colour);
         const float straight = edge_coverage(radius - std::abs(y + 0.5 - from.y()));
-        const int middle_first = std::max(parts.middle_first, first_column);
-        const int middle_last = std::min(parts.middle_last, last_column);
         if (straight >= 1.0f && middle_first <= middle_last) {
             std::fill(row + middle_first, row + middle_last + 1, colour);
         } else if (straight > 0.0f) {
-            for (int x = middle_first; x <= middle_last; ++x) blend(row[x], colour, straight);
+            const std::uint32_t weight = weight_of(straight);
+            for (int x = middle_first; x <= middle_last; ++x) {
+                blend_by_weight(row[x], colour, weight);
+            }
         }
-        blend_round_end(row, std::max(parts.after_first, first_column), last_column, right_end,
-                        right, y, colour);
+        right_end.blend_row(row, y, after_first, last_column, colour);
     }
 }
 
@@ -293,40 +406,28 @@ void ShapeRasteriser::fill_vertical_capsule(QPointF from, QPointF to, double rad
     if (first_column > last_column) return;
     column_weights_.clear();
     for (int column = first_column; column <= last_column; ++column) {
-        column_weights_.push_back(weight_of(edge_coverage(radius - std::abs(column + 0.5 - x))));
+        column_weights_.push_back(static_cast<std::uint16_t>(
+            weight_of(edge_coverage(radius - std::abs(column + 0.5 - x)))));
     }
-    // The columns the straight part covers whole.
-    const auto whole = [](std::uint32_t weight) { return weight == 256; };
-    const auto solid_begin = std::ranges::find_if(column_weights_, whole);
-    const auto solid_end = std::find_if_not(solid_begin, column_weights_.end(), whole);
-    const int solid_first = first_column + static_cast<int>(solid_begin - column_weights_.begin());
-    const int solid_last = solid_first + static_cast<int>(solid_end - solid_begin) - 1;
-    const auto blend_straight = [&](QRgb* row, int from_column, int to_column) {
-        for (int column = from_column; column <= to_column; ++column) {
-            const std::uint32_t weight =
-                column_weights_[static_cast<std::size_t>(column - first_column)];
-            if (weight != 0) blend_by_weight(row[column], colour, weight);
-        }
-    };
+    const WeightRow straight{column_weights_.data(),
+                             spans_of(column_weights_.data(), last_column - first_column + 1)};
 
     const ThreeParts parts = three_parts(top.y(), bottom.y());
     const int first_row = std::max(0, floor_index(top.y() - reach));
     const int last_row = std::min(raster_.height() - 1, floor_index(bottom.y() + reach));
-    const RoundEnd& top_end = round_end(radius, top);
-    const RoundEnd& bottom_end = round_end(radius, bottom);
-    for (int y = first_row; y <= last_row; ++y) {
-        QRgb* row = pixels_ + y * stride_;
-        if (y <= parts.before_last) {
-            blend_round_end(row, first_column, last_column, top_end, top, y, colour);
-        } else if (y >= parts.after_first) {
-            blend_round_end(row, first_column, last_column, bottom_end, bottom, y, colour);
-        } else if (solid_first > solid_last) {
-            blend_straight(row, first_column, last_column);
-        } else {
-            blend_straight(row, first_column, solid_first - 1);
-            std::fill(row + solid_first, row + solid_last + 1, colour);
-            blend_straight(row, solid_last + 1, last_column);
-        }
+    const PlacedEnd top_end(round_end(radius, top), top);
+    const PlacedEnd bottom_end(round_end(radius, bottom), bottom);
+    const int top_last = std::min(parts.before_last, last_row);
+    for (int y = first_row; y <= top_last; ++y) {
+        top_end.blend_row(pixels_ + y * stride_, y, first_column, last_column, colour);
+    }
+    const int middle_last = std::min(parts.middle_last, last_row);
+    for (int y = std::max(parts.middle_first, first_row); y <= middle_last; ++y) {
+        blend_weight_row(pixels_ + y * stride_, first_column, straight, first_column, last_column,
+                         colour);
+    }
+    for (int y = std::max(parts.after_first, first_row); y <= last_row; ++y) {
+        bottom_end.blend_row(pixels_ + y * stride_, y, first_column, last_column, colour);
     }
 }
 

@@ -27,9 +27,13 @@ public:
     // larger raster's row `first_row`, and what falls outside it is left out.
     ShapeRasteriser(QImage& raster, int frame_width, int frame_height, int first_row = 0);
 
-    // Draws one shape and returns the surface rectangle (in frame pixels,
-    // top-left origin) it may have touched.
-    QRectF draw(const Shape& shape);
+    // Draws one shape.
+    void draw(const Shape& shape);
+
+    // The surface rectangle (in frame pixels, top-left origin) drawing
+    // `shape` may touch: apart from draw(), since drawing a whole picture at
+    // once needs no such rectangle for each of its shapes.
+    [[nodiscard]] QRectF reach_of(const Shape& shape) const;
 
     struct Run;
 
@@ -43,9 +47,13 @@ private:
     [[nodiscard]] QPointF to_device(Point point) const;
     [[nodiscard]] QRectF to_surface(const QRectF& device_rect) const;
 
-    QRectF draw_shape(const LineShape& line);
-    QRectF draw_shape(const DotShape& dot);
-    QRectF draw_shape(const CircleShape& circle);
+    void draw_shape(const LineShape& line);
+    void draw_shape(const DotShape& dot);
+    void draw_shape(const CircleShape& circle);
+
+    [[nodiscard]] QRectF reach_of_shape(const LineShape& line) const;
+    [[nodiscard]] QRectF reach_of_shape(const DotShape& dot) const;
+    [[nodiscard]] QRectF reach_of_shape(const CircleShape& circle) const;
 
     void fill_horizontal_capsule(QPointF from, QPointF to, double radius, QRgb colour);
     void fill_vertical_capsule(QPointF from, QPointF to, double radius, QRgb colour);
@@ -62,7 +70,7 @@ private:
 
     // The weights (in 256ths) of the columns beside a vertical line's
     // straight part, kept between lines so that drawing one allocates nothing.
-    std::vector<std::uint32_t> column_weights_;
+    std::vector<std::uint16_t> column_weights_;
 
     QImage& raster_;
     QRgb* pixels_;

@@ -26,7 +26,8 @@ QRectF draw_band(QImage& raster, int first_row, int rows, int width, int height,
     ShapeRasteriser rasteriser(band, width, height, first_row);
     QRectF touched;
     for (std::size_t index = first; index < shapes.size(); ++index) {
-        touched |= rasteriser.draw(shapes[index]);
+        rasteriser.draw(shapes[index]);
+        touched |= rasteriser.reach_of(shapes[index]);
     }
     return touched;
 }
