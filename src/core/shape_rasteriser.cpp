@@ -37,6 +37,22 @@ inline void blend_by_weight(QRgb& pixel, QRgb colour, std::uint32_t weight)
     pixel = 0xff000000U | red_blue | green;
 }
 
+// Sets the pixels from `first` up to `end` to `colour`, four at a time: a
+// compiler at this build's optimisation level fills them one by one. A run
+// not a multiple of four ends with four that overlap the ones before, which
+// setting twice leaves alike.
+inline void fill_pixels(QRgb* first, QRgb* end, QRgb colour)
+{
+    using Four [[gnu::vector_size(16), gnu::aligned(4), gnu::may_alias]] = QRgb;
+    if (end - first < 4) {
+        for (QRgb* pixel = first; pixel < end; ++pixel) *pixel = colour;
+        return;
+    }
+    const Four four = {colour, colour, colour, colour};
+    for (; end - first > 4; first += 4) *reinterpret_cast<Four*>(first) = four;
+    *reinterpret_cast<Four*>(end - 4) = four;
+}
+
 // The 256ths a pixel of `coverage` (0..1) is mixed by.
 inline std::uint32_t weight_of(float coverage)
 {
@@ -224,7 +240,7 @@ void blend_weight_row(QRgb* row, int left, const WeightRow& weights, int clip_fi
         return;
     }
     blend_weights(row + first, at + first, solid_first - first, colour);
-    std::fill(row + solid_first, row + solid_last + 1, colour);
+    fill_pixels(row + solid_first, row + solid_last + 1, colour);
     blend_weights(row + solid_last + 1, at + solid_last + 1, last - solid_last, colour);
 }
 
@@ -380,7 +396,7 @@ void ShapeRasteriser::fill_horizontal_capsule(QPointF from, QPointF to, double r
         left_end.blend_row(row, y, first_column, before_last, colour);
         const float straight = edge_coverage(radius - std::abs(y + 0.5 - from.y()));
         if (straight >= 1.0f && middle_first <= middle_last) {
-            std::fill(row + middle_first, row + middle_last + 1, colour);
+            fill_pixels(row + middle_first, row + middle_last + 1, colour);
         } else if (straight > 0.0f) {
             const std::uint32_t weight = weight_of(straight);
             for (int x = middle_first; x <= middle_last; ++x) {
@@ -527,7 +543,7 @@ void ShapeRasteriser::fill_run(QRgb* start, std::ptrdiff_t step, int first, int 
     }
     blend_edge(reach_first, uniform_first - 1);
     if (run.uniform_coverage >= 1.0f && step == 1) {
-        std::fill(start + uniform_first, start + uniform_last + 1, colour);
+        fill_pixels(start + uniform_first, start + uniform_last + 1, colour);
     } else {
         for (int index = uniform_first; index <= uniform_last; ++index) {
             blend(start[index * step], colour, run.uniform_coverage);
