@@ -223,25 +223,42 @@ inline void blend_weights(QRgb* pixels, const std::uint16_t* weights, int count,
     }
 }
 
-// Draws `weights` into `row`, its first weight at column `left`, leaving out
-// what lies outside the columns clip_first..clip_last: the rim pixels
-// blended, the whole-covered ones filled.
-void blend_weight_row(QRgb* row, int left, const WeightRow& weights, int clip_first, int clip_last,
-                      QRgb colour)
+// A row of weights placed at raster columns and cut to the columns drawn:
+// the pixels from `first` to `last` are blended but for those from
+// `solid_first` to `solid_last`, which are filled.
+struct PlacedRow {
+    const std::uint16_t* weights;  // indexed by column
+    int first;
+    int solid_first;
+    int solid_last;
+    int last;
+};
+
+// `weights` with its first weight at column `left`, leaving out what lies
+// outside the columns clip_first..clip_last.
+PlacedRow place(int left, const WeightRow& weights, int clip_first, int clip_last)
 {
     const WeightSpans& spans = weights.spans;
-    const int first = std::max(clip_first, left + spans.first);
-    const int last = std::min(clip_last, left + spans.last);
-    const int solid_first = std::max(first, left + spans.solid_first);
-    const int solid_last = std::min(last, left + spans.solid_last);
-    const std::uint16_t* at = weights.weights - left;  // indexed by column
-    if (solid_first > solid_last) {
-        blend_weights(row + first, at + first, last - first + 1, colour);
-        return;
+    PlacedRow placed{weights.weights - left, std::max(clip_first, left + spans.first), 0, 0,
+                     std::min(clip_last, left + spans.last)};
+    placed.solid_first = std::max(placed.first, left + spans.solid_first);
+    placed.solid_last = std::min(placed.last, left + spans.solid_last);
+    if (placed.solid_first > placed.solid_last) {
+        // Nothing to fill: all is blended.
+        placed.solid_first = placed.last + 1;
+        placed.solid_last = placed.last;
     }
-    blend_weights(row + first, at + first, solid_first - first, colour);
-    fill_pixels(row + solid_first, row + solid_last + 1, colour);
-    blend_weights(row + solid_last + 1, at + solid_last + 1, last - solid_last, colour);
+    return placed;
+}
+
+void blend_placed_row(QRgb* row, const PlacedRow& placed, QRgb colour)
+{
+    const int first = placed.first;
+    blend_weights(row + first, placed.weights + first, placed.solid_first - first, colour);
+    fill_pixels(row + placed.solid_first, row + placed.solid_last + 1, colour);
+    const int after_solid = placed.solid_last + 1;
+    blend_weights(row + after_solid, placed.weights + after_solid, placed.last - placed.solid_last,
+                  colour);
 }
 
 // The coverage of the pixels around a line's round end: a disc of the line's
@@ -346,7 +363,8 @@ struct PlacedEnd {
     void blend_row(QRgb* pixels, int y, int first, int last, QRgb colour) const
     {
         const int dy = y - row;
-        if (end.has_row(dy)) blend_weight_row(pixels, left, end.row(dy), first, last, colour);
+        if (end.has_row(dy))
+            blend_placed_row(pixels, place(left, end.row(dy), first, last), colour);
     }
 
     const RoundEnd& end;
@@ -425,8 +443,10 @@ void ShapeRasteriser::fill_vertical_capsule(QPointF from, QPointF to, double rad
         column_weights_.push_back(static_cast<std::uint16_t>(
             weight_of(edge_coverage(radius - std::abs(column + 0.5 - x)))));
     }
+    // Every row beside the straight part crosses it alike: placed once.
     const WeightRow straight{column_weights_.data(),
                              spans_of(column_weights_.data(), last_column - first_column + 1)};
+    const PlacedRow straight_row = place(first_column, straight, first_column, last_column);
 
     const ThreeParts parts = three_parts(top.y(), bottom.y());
     const int first_row = std::max(0, floor_index(top.y() - reach));
@@ -439,8 +459,7 @@ void ShapeRasteriser::fill_vertical_capsule(QPointF from, QPointF to, double rad
     }
     const int middle_last = std::min(parts.middle_last, last_row);
     for (int y = std::max(parts.middle_first, first_row); y <= middle_last; ++y) {
-        blend_weight_row(pixels_ + y * stride_, first_column, straight, first_column, last_column,
-                         colour);
+        blend_placed_row(pixels_ + y * stride_, straight_row, colour);
     }
     for (int y = std::max(parts.after_first, first_row); y <= last_row; ++y) {
         bottom_end.blend_row(pixels_ + y * stride_, y, first_column, last_column, colour);
