@@ -227,7 +227,8 @@ inline void blend_weights(QRgb* pixels, const std::uint16_t* weights, int count,
 // the pixels from `first` to `last` are blended but for those from
 // `solid_first` to `solid_last`, which are filled.
 struct PlacedRow {
-    const std::uint16_t* weights;  // indexed by column
+    const std::uint16_t* weights;  // the first at column `left`
+    int left;
     int first;
     int solid_first;
     int solid_last;
@@ -239,7 +240,11 @@ struct PlacedRow {
 PlacedRow place(int left, const WeightRow& weights, int clip_first, int clip_last)
 {
     const WeightSpans& spans = weights.spans;
-    PlacedRow placed{weights.weights - left, std::max(clip_first, left + spans.first), 0, 0,
+    PlacedRow placed{weights.weights,
+                     left,
+                     std::max(clip_first, left + spans.first),
+                     0,
+                     0,
                      std::min(clip_last, left + spans.last)};
     placed.solid_first = std::max(placed.first, left + spans.solid_first);
     placed.solid_last = std::min(placed.last, left + spans.solid_last);
@@ -253,11 +258,15 @@ PlacedRow place(int left, const WeightRow& weights, int clip_first, int clip_las
 
 void blend_placed_row(QRgb* row, const PlacedRow& placed, QRgb colour)
 {
+    // The weights from column `column` on.
+    const auto weights_from = [&placed](int column) {
+        return placed.weights + (column - placed.left);
+    };
     const int first = placed.first;
-    blend_weights(row + first, placed.weights + first, placed.solid_first - first, colour);
+    blend_weights(row + first, weights_from(first), placed.solid_first - first, colour);
     fill_pixels(row + placed.solid_first, row + placed.solid_last + 1, colour);
     const int after_solid = placed.solid_last + 1;
-    blend_weights(row + after_solid, placed.weights + after_solid, placed.last - placed.solid_last,
+    blend_weights(row + after_solid, weights_from(after_solid), placed.last - placed.solid_last,
                   colour);
 }
 
