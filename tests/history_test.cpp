@@ -49,16 +49,6 @@ protected:
                                    recipe ? recipe_json(*recipe) : std::string());
     }
 
-    // A photo of other colours than some_photo().
-    QString inverted_photo()
-    {
-        QImage image(some_photo());
-        image.invertPixels();
-        const QString path = QDir(home.path()).filePath("inverted.png");
-        image.save(path);
-        return path;
-    }
-
     // The file of the export folder whose name ends in `suffix`, read whole;
     // the test expects exactly one.
     QByteArray exported(const QString& suffix)

@@ -74,6 +74,17 @@ QByteArray jpeg_with(const QByteArray& segments)
     return encode_jpeg(small_picture(), 90).insert(2, segments);
 }
 
+// `text` with its double quotes written as XML entities, as an editor may write
+// an attribute or element.
+std::string quotes_as_entities(const std::string& text)
+{
+    std::string quoted;
+    for (const char character : text) {
+        quoted += character == '"' ? std::string("&quot;") : std::string(1, character);
+    }
+    return quoted;
+}
+
 std::string description(const std::string& inside)
 {
     return R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?><x:xmpmeta xmlns:x="adobe:ns:meta/">)"
@@ -253,11 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         Container{"jpeg_recipe_as_attribute",
                   [] {
-                      std::string quoted;
-                      for (const char character : LINE) {
-                          quoted +=
-                              character == '"' ? std::string("&quot;") : std::string(1, character);
-                      }
+                      const std::string quoted = quotes_as_entities(LINE);
                       return jpeg_with(xmp_segment(description(
                           R"(<rdf:Description xmlns:q="https://quillory.example/ns/recipe/1.0/" )"
                           "q:recipe=\"" +
@@ -266,11 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         Container{"svg_saved_by_an_editor",
                   [] {
                       // Another prefix, no XML declaration, the line's quotes as entities.
-                      std::string quoted;
-                      for (const char character : LINE) {
-                          quoted +=
-                              character == '"' ? std::string("&quot;") : std::string(1, character);
-                      }
+                      const std::string quoted = quotes_as_entities(LINE);
                       return QByteArray(
                                  "\xef\xbb\xbf\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
                                  "xmlns:q=\"https://quillory.example/ns/recipe/1.0/\">"

@@ -64,16 +64,6 @@ protected:
         return {};
     }
 
-    // A photo of other colours than some_photo().
-    QString inverted_photo()
-    {
-        QImage image(some_photo());
-        image.invertPixels();
-        const QString path = QDir(home.path()).filePath("inverted.png");
-        image.save(path);
-        return path;
-    }
-
     void open(const QString& path)
     {
         dialogs->paths_to_choose << path;

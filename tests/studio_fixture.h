@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 
 #include <memory>
 
@@ -29,6 +31,16 @@ protected:
     }
 
     QString status() { return studio->settings().status_var.get(); }
+
+    // A photo of other colours than some_photo(), in the home folder.
+    QString inverted_photo() const
+    {
+        QImage image(some_photo());
+        image.invertPixels();
+        const QString path = QDir(home.path()).filePath("inverted.png");
+        image.save(path);
+        return path;
+    }
 
     // What the event loop does between two of the user's actions: widgets
     // that were replaced are destroyed now.
