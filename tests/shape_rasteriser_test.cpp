@@ -178,15 +178,20 @@ TEST_P(RasterisedShape, CoversEachPixelByHowDeepInsideTheShapeItsCentreLies)
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RasterisedShape,
-    ::testing::Values(ShapeCase{"horizontal", LineShape{{-40, 10}, {-11, 10}, 7, {200, 30, 40}}, 1},
-                      ShapeCase{"vertical", LineShape{{30, -20}, {30, 9}, 4, {20, 90, 200}}, 1},
-                      ShapeCase{"thin", LineShape{{-50, -50}, {50, -50}, 1, {0, 0, 0}}, 1},
-                      ShapeCase{"sloped", LineShape{{-60, -40}, {50, 30}, 9, {40, 160, 60}}, 1},
-                      ShapeCase{"dot", DotShape{{5, -3}, 29, {120, 40, 90}}, 1},
-                      ShapeCase{"ring", CircleShape{{-10, 0}, 60, 17, {230, 120, 0}}, 1},
-                      ShapeCase{"clipped ring", CircleShape{{90, 70}, 50, 24, {10, 10, 80}}, 1},
-                      ShapeCase{"hidpi line", LineShape{{-40, 10}, {-11, 10}, 7, {200, 30, 40}}, 2},
-                      ShapeCase{"hidpi ring", CircleShape{{-10, 0}, 60, 9, {230, 120, 0}}, 2}),
+    ::testing::Values(
+        ShapeCase{"horizontal", LineShape{{-40, 10}, {-11, 10}, 7, {200, 30, 40}}, 1},
+        ShapeCase{"vertical", LineShape{{30, -20}, {30, 9}, 4, {20, 90, 200}}, 1},
+        ShapeCase{"thin", LineShape{{-50, -50}, {50, -50}, 1, {0, 0, 0}}, 1},
+        ShapeCase{"sloped", LineShape{{-60, -40}, {50, 30}, 9, {40, 160, 60}}, 1},
+        ShapeCase{"dot", DotShape{{5, -3}, 29, {120, 40, 90}}, 1},
+        ShapeCase{"ring", CircleShape{{-10, 0}, 60, 17, {230, 120, 0}}, 1},
+        ShapeCase{"clipped ring", CircleShape{{90, 70}, 50, 24, {10, 10, 80}}, 1},
+        ShapeCase{"hidpi line", LineShape{{-40, 10}, {-11, 10}, 7, {200, 30, 40}}, 2},
+        ShapeCase{"hidpi ring", CircleShape{{-10, 0}, 60, 9, {230, 120, 0}}, 2},
+        ShapeCase{"across the top", LineShape{{-70, 60}, {-70, 95}, 9, {90, 20, 0}}, 1},
+        ShapeCase{"across the right", LineShape{{80, -30}, {115, -30}, 7, {0, 90, 90}}, 1},
+        // Too big a line for its coverage to be kept between lines.
+        ShapeCase{"long and thick", LineShape{{-90, 0}, {90, 0}, 60, {60, 0, 120}}, 3}),
     testing::CaseName());
 
 // Lines of one width with their ends and sides at every quarter within a

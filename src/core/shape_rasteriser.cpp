@@ -128,10 +128,8 @@ void ShapeRasteriser::draw_shape(const LineShape& line)
     const QPointF from = to_device(line.from);
     const QPointF to = to_device(line.to);
     const double radius = line.width * scale_ / 2;
-    if (from.y() == to.y()) {
-        fill_horizontal_capsule(from, to, radius, to_rgb(line.colour));
-    } else if (from.x() == to.x()) {
-        fill_vertical_capsule(from, to, radius, to_rgb(line.colour));
+    if (from.y() == to.y() || from.x() == to.x()) {
+        fill_axis_capsule(from, to, radius, to_rgb(line.colour));
     } else {
         fill_sloped_capsule(from, to, radius, to_rgb(line.colour));
     }
@@ -174,212 +172,32 @@ QRectF ShapeRasteriser::reach_of_shape(const CircleShape& circle) const
 
 namespace {
 
-// Where a row of weights (in 256ths) needs drawing: its pixels from `first`
-// to `last` are touched at all, those from `solid_first` to `solid_last` are
-// covered whole (none when solid_first > solid_last). Indexes into the row.
-struct WeightSpans {
+// Where a row of a line's weights (in 256ths) needs drawing, in columns from
+// its first: the pixels from `first` up to `end` are touched, those from
+// `solid_begin` up to `solid_end` covered whole. All 0 for a row the line
+// misses.
+struct RowSpans {
     int first = 0;
-    int solid_first = 1;
-    int solid_last = 0;
-    int last = -1;
+    int solid_begin = 0;
+    int solid_end = 0;
+    int end = 0;
 };
 
-WeightSpans spans_of(const std::uint16_t* weights, int count)
+RowSpans spans_of(const std::uint16_t* weights, int count)
 {
-    WeightSpans spans;
     int first = 0;
     while (first < count && weights[first] == 0) ++first;
-    if (first == count) return spans;
-    int last = count - 1;
-    while (weights[last] == 0) --last;
-    spans.first = first;
-    spans.last = last;
-    // A shape's coverage along a row rises to its middle and falls after it,
+    if (first == count) return {};
+    int end = count;
+    while (weights[end - 1] == 0) --end;
+    // A line's coverage along a row rises to its middle and falls after it,
     // so the whole-covered pixels are one run.
-    int solid_first = first;
-    while (solid_first <= last && weights[solid_first] != 256) ++solid_first;
-    int solid_last = solid_first;
-    while (solid_last + 1 <= last && weights[solid_last + 1] == 256) ++solid_last;
-    if (solid_first <= last) {
-        spans.solid_first = solid_first;
-        spans.solid_last = solid_last;
-    }
-    return spans;
+    int solid_begin = first;
+    while (solid_begin < end && weights[solid_begin] != 256) ++solid_begin;
+    int solid_end = solid_begin;
+    while (solid_end < end && weights[solid_end] == 256) ++solid_end;
+    return {first, solid_begin, solid_end, end};
 }
-
-// A row of weights and the spans that need drawing.
-struct WeightRow {
-    const std::uint16_t* weights;
-    WeightSpans spans;
-};
-
-// Mixes `colour` into `count` pixels, each by its weight. No test of the
-// weight: one of 256 gives the colour and one of 0 the pixel itself (both are
-// opaque), and a loop without branches runs faster over a few rim pixels.
-inline void blend_weights(QRgb* pixels, const std::uint16_t* weights, int count, QRgb colour)
-{
-    for (int index = 0; index < count; ++index) {
-        blend_by_weight(pixels[index], colour, weights[index]);
-    }
-}
-
-// A row of weights placed at raster columns and cut to the columns drawn:
-// the pixels from `first` to `last` are blended but for those from
-// `solid_first` to `solid_last`, which are filled.
-struct PlacedRow {
-    const std::uint16_t* weights;  // the first at column `left`
-    int left;
-    int first;
-    int solid_first;
-    int solid_last;
-    int last;
-};
-
-// `weights` with its first weight at column `left`, leaving out what lies
-// outside the columns clip_first..clip_last.
-PlacedRow place(int left, const WeightRow& weights, int clip_first, int clip_last)
-{
-    const WeightSpans& spans = weights.spans;
-    PlacedRow placed{weights.weights,
-                     left,
-                     std::max(clip_first, left + spans.first),
-                     0,
-                     0,
-                     std::min(clip_last, left + spans.last)};
-    placed.solid_first = std::max(placed.first, left + spans.solid_first);
-    placed.solid_last = std::min(placed.last, left + spans.solid_last);
-    if (placed.solid_first > placed.solid_last) {
-        // Nothing to fill: all is blended.
-        placed.solid_first = placed.last + 1;
-        placed.solid_last = placed.last;
-    }
-    return placed;
-}
-
-void blend_placed_row(QRgb* row, const PlacedRow& placed, QRgb colour)
-{
-    // The weights from column `column` on.
-    const auto weights_from = [&placed](int column) {
-        return placed.weights + (column - placed.left);
-    };
-    const int first = placed.first;
-    blend_weights(row + first, weights_from(first), placed.solid_first - first, colour);
-    fill_pixels(row + placed.solid_first, row + placed.solid_last + 1, colour);
-    const int after_solid = placed.solid_last + 1;
-    blend_weights(row + after_solid, weights_from(after_solid), placed.last - placed.solid_last,
-                  colour);
-}
-
-// The coverage of the pixels around a line's round end: a disc of the line's
-// radius centred on the end point, measured once for each radius and
-// position within a pixel. Lines drawn on the pixel grid (a walk's, at any
-// whole scale) share a handful of them, so their ends cost a lookup instead
-// of a square root per pixel.
-class RoundEnd {
-public:
-    RoundEnd(double radius, double fraction_x, double fraction_y)
-        : radius_(radius),
-          fraction_x_(fraction_x),
-          fraction_y_(fraction_y),
-          reach_(static_cast<int>(std::ceil(radius + 0.5)) + 1),
-          side_(2 * reach_ + 1),
-          weights_(static_cast<std::size_t>(side_) * side_),
-          spans_(static_cast<std::size_t>(side_))
-    {
-        for (int row = 0; row < side_; ++row) {
-            const double dy = row - reach_ + 0.5 - fraction_y;
-            std::uint16_t* weights = weights_.data() + static_cast<std::ptrdiff_t>(row) * side_;
-            for (int column = 0; column < side_; ++column) {
-                const double dx = column - reach_ + 0.5 - fraction_x;
-                weights[column] = static_cast<std::uint16_t>(
-                    weight_of(edge_coverage(radius - std::sqrt(dx * dx + dy * dy))));
-            }
-            spans_[static_cast<std::size_t>(row)] = spans_of(weights, side_);
-        }
-    }
-
-    // Copies hold their own weights: rows point into them afresh.
-    RoundEnd(const RoundEnd&) = default;
-    RoundEnd& operator=(const RoundEnd&) = default;
-
-    [[nodiscard]] bool is(double radius, double fraction_x, double fraction_y) const
-    {
-        return radius == radius_ && fraction_x == fraction_x_ && fraction_y == fraction_y_;
-    }
-
-    [[nodiscard]] int reach() const { return reach_; }
-
-    // The row of pixels `dy` rows from the one holding the end point, from
-    // `reach()` pixels left of it to as many right of it; nothing beyond the
-    // disc.
-    [[nodiscard]] bool has_row(int dy) const { return std::abs(dy) <= reach_; }
-    [[nodiscard]] WeightRow row(int dy) const
-    {
-        const auto index = static_cast<std::size_t>(dy + reach_);
-        return {weights_.data() + index * static_cast<std::size_t>(side_), spans_[index]};
-    }
-
-private:
-    double radius_;
-    double fraction_x_;
-    double fraction_y_;
-    int reach_;
-    int side_;
-    std::vector<std::uint16_t> weights_;  // in 256ths, as blend_by_weight takes them
-    std::vector<WeightSpans> spans_;      // one for each row
-};
-
-// The round end of `radius` at `end`, from the few last measured on this
-// thread (rasterisers run on several).
-const RoundEnd& round_end(double radius, QPointF end)
-{
-    constexpr std::size_t KEPT = 16;
-    thread_local std::vector<RoundEnd> kept;
-    thread_local std::size_t oldest = 0;
-    thread_local std::size_t last_found = 0;
-    const double fraction_x = end.x() - std::floor(end.x());
-    const double fraction_y = end.y() - std::floor(end.y());
-    // Both ends of a line, and often the next line's, are the same.
-    if (last_found < kept.size() && kept[last_found].is(radius, fraction_x, fraction_y)) {
-        return kept[last_found];
-    }
-    for (std::size_t index = 0; index < kept.size(); ++index) {
-        if (kept[index].is(radius, fraction_x, fraction_y)) {
-            last_found = index;
-            return kept[index];
-        }
-    }
-    if (kept.size() < KEPT) {
-        last_found = kept.size();
-        return kept.emplace_back(radius, fraction_x, fraction_y);
-    }
-    last_found = oldest;
-    RoundEnd& replaced = kept[oldest];
-    oldest = (oldest + 1) % KEPT;
-    replaced = RoundEnd(radius, fraction_x, fraction_y);
-    return replaced;
-}
-
-// A round end placed on the raster: the pixel its end point lies in.
-struct PlacedEnd {
-    PlacedEnd(const RoundEnd& end, QPointF point)
-        : end(end), left(floor_index(point.x()) - end.reach()), row(floor_index(point.y()))
-    {
-    }
-
-    // Blends the end's pixels of raster row `y` (at `pixels`) that lie in the
-    // columns first..last.
-    void blend_row(QRgb* pixels, int y, int first, int last, QRgb colour) const
-    {
-        const int dy = y - row;
-        if (end.has_row(dy))
-            blend_placed_row(pixels, place(left, end.row(dy), first, last), colour);
-    }
-
-    const RoundEnd& end;
-    int left;  // the column of the end's first weights
-    int row;
-};
 
 // The pixels from `first` to `last` of a line of pixels whose centres lie
 // before `from`, from `from` to `to`, and after `to`.
@@ -398,80 +216,163 @@ ThreeParts three_parts(double from, double to)
             std::max(middle_last, middle_first - 1) + 1};
 }
 
-}  // namespace
+// What sets the pixels an axis-parallel line covers: lines alike in all of
+// it cover pixels alike wherever they lie, moved by whole pixels.
+struct LineKind {
+    bool vertical;
+    double length;      // from its first end (the left or top one) to its other
+    double radius;      // half its width, in raster pixels
+    double fraction_x;  // where its first end lies within its pixel
+    double fraction_y;
 
-// A horizontal line meets each row of pixels in one run: its round ends,
-// and between them its straight part, covered alike along the row.
-void ShapeRasteriser::fill_horizontal_capsule(QPointF from, QPointF to, double radius, QRgb colour)
-{
-    const QPointF left = from.x() <= to.x() ? from : to;
-    const QPointF right = from.x() <= to.x() ? to : from;
-    const PlacedEnd left_end(round_end(radius, left), left);
-    const PlacedEnd right_end(round_end(radius, right), right);
-    const double reach = radius + 0.5;
-    const int first_column = std::max(0, floor_index(left.x() - reach));
-    const int last_column = std::min(raster_.width() - 1, floor_index(right.x() + reach));
-    const ThreeParts parts = three_parts(left.x(), right.x());
-    const int middle_first = std::max(parts.middle_first, first_column);
-    const int middle_last = std::min(parts.middle_last, last_column);
-    const int before_last = std::min(parts.before_last, last_column);
-    const int after_first = std::max(parts.after_first, first_column);
-    const int first_row = std::max(0, floor_index(from.y() - reach));
-    const int last_row = std::min(raster_.height() - 1, floor_index(from.y() + reach));
-    for (int y = first_row; y <= last_row; ++y) {
-        QRgb* row = pixels_ + y * stride_;
-        left_end.blend_row(row, y, first_column, before_last, colour);
-        const float straight = edge_coverage(radius - std::abs(y + 0.5 - from.y()));
-        if (straight >= 1.0f && middle_first <= middle_last) {
-            fill_pixels(row + middle_first, row + middle_last + 1, colour);
-        } else if (straight > 0.0f) {
-            const std::uint32_t weight = weight_of(straight);
-            for (int x = middle_first; x <= middle_last; ++x) {
-                blend_by_weight(row[x], colour, weight);
+    bool operator==(const LineKind&) const = default;
+};
+
+// The coverage of every pixel a line of one kind touches, in 256ths: a
+// rectangle of weights placed from the pixel its first end lies in. Each
+// pixel's weight is that of the nearer round end's disc, or beside the
+// straight part that of its depth across the line.
+class LineStamp {
+public:
+    explicit LineStamp(const LineKind& kind) : kind_(kind)
+    {
+        // Measured along the line (u) and across it (v), from the first
+        // end's pixel; the second end lies `length` further along.
+        const double first_u = kind.vertical ? kind.fraction_y : kind.fraction_x;
+        const double v = kind.vertical ? kind.fraction_x : kind.fraction_y;
+        const double second_u = first_u + kind.length;
+        const double reach = kind.radius + 0.5;
+        const int u_first = floor_index(first_u - reach);
+        const int u_count = floor_index(second_u + reach) - u_first + 1;
+        const int v_first = floor_index(v - reach);
+        const int v_count = floor_index(v + reach) - v_first + 1;
+        const ThreeParts parts = three_parts(first_u, second_u);
+        left_ = kind.vertical ? v_first : u_first;
+        top_ = kind.vertical ? u_first : v_first;
+        width_ = kind.vertical ? v_count : u_count;
+        height_ = kind.vertical ? u_count : v_count;
+        weights_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+        for (int along = 0; along < u_count; ++along) {
+            const int u = u_first + along;
+            const double du = u + 0.5 - (u <= parts.before_last ? first_u : second_u);
+            const bool beside_straight_part = u > parts.before_last && u <= parts.middle_last;
+            for (int across = 0; across < v_count; ++across) {
+                const double dv = v_first + across + 0.5 - v;
+                const double depth = beside_straight_part
+                                         ? kind.radius - std::abs(dv)
+                                         : kind.radius - std::sqrt(du * du + dv * dv);
+                weight_at(kind.vertical ? along : across, kind.vertical ? across : along) =
+                    static_cast<std::uint16_t>(weight_of(edge_coverage(depth)));
             }
         }
-        right_end.blend_row(row, y, after_first, last_column, colour);
+        spans_.reserve(static_cast<std::size_t>(height_));
+        for (int row = 0; row < height_; ++row) spans_.push_back(spans_of(this->row(row), width_));
     }
+
+    [[nodiscard]] const LineKind& kind() const { return kind_; }
+    // Its first column and row, counted from the first end's pixel.
+    [[nodiscard]] int left() const { return left_; }
+    [[nodiscard]] int top() const { return top_; }
+    [[nodiscard]] int width() const { return width_; }
+    [[nodiscard]] int height() const { return height_; }
+
+    [[nodiscard]] const std::uint16_t* row(int index) const
+    {
+        return weights_.data() + static_cast<std::ptrdiff_t>(index) * width_;
+    }
+    [[nodiscard]] const RowSpans& spans(int index) const
+    {
+        return spans_[static_cast<std::size_t>(index)];
+    }
+
+private:
+    std::uint16_t& weight_at(int row, int column)
+    {
+        return weights_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                        static_cast<std::size_t>(column)];
+    }
+
+    LineKind kind_;
+    int left_;
+    int top_;
+    int width_;
+    int height_;
+    std::vector<std::uint16_t> weights_;
+    std::vector<RowSpans> spans_;  // one for each row
+};
+
+// The stamp of a line of `kind`, from the few last measured on this thread
+// (rasterisers run on several). A walk's lines come in a handful of kinds
+// (two directions, a few widths, one length, always on the pixel grid), so
+// each is measured once and then only copied, row by row.
+const LineStamp& line_stamp(const LineKind& kind)
+{
+    constexpr std::size_t KEPT = 32;
+    // Beyond this many weights (a long thick line at print size) a stamp is
+    // measured for its one line and not kept.
+    constexpr double KEPT_WEIGHTS = 1 << 16;
+    thread_local std::vector<LineStamp> kept;
+    thread_local std::size_t oldest = 0;
+    thread_local std::vector<LineStamp> unkept;
+    for (const LineStamp& stamp : kept) {
+        if (stamp.kind() == kind) return stamp;
+    }
+    const double reach = 2 * kind.radius + 3;
+    if ((kind.length + reach) * reach > KEPT_WEIGHTS) {
+        unkept.clear();
+        return unkept.emplace_back(kind);
+    }
+    if (kept.size() < KEPT) return kept.emplace_back(kind);
+    LineStamp& replaced = kept[oldest];
+    oldest = (oldest + 1) % KEPT;
+    replaced = LineStamp(kind);
+    return replaced;
 }
 
-// A vertical line is drawn row by row as well, so that every write runs
-// along memory. The rows beside its straight part all cross it alike: their
-// coverage is worked out once; the rows of its round ends come from the ends'
-// measured coverage.
-void ShapeRasteriser::fill_vertical_capsule(QPointF from, QPointF to, double radius, QRgb colour)
+// Mixes `colour` into the pixels of `row` (raster pixels, the stamp row's
+// first column at `left`) by a stamp row's weights, leaving out its columns
+// outside column_begin..column_end: the touched pixels by their weight, the
+// whole-covered ones filled. No test of the weight: one of 256 gives the
+// colour and one of 0 the pixel itself (both are opaque), and a loop without
+// branches runs faster over a few rim pixels.
+inline void draw_stamp_row(QRgb* row, int left, const std::uint16_t* weights, const RowSpans& spans,
+                           int column_begin, int column_end, QRgb colour)
 {
-    const QPointF top = from.y() <= to.y() ? from : to;
-    const QPointF bottom = from.y() <= to.y() ? to : from;
-    const double x = from.x();
-    const double reach = radius + 0.5;
-    const int first_column = std::max(0, floor_index(x - reach));
-    const int last_column = std::min(raster_.width() - 1, floor_index(x + reach));
-    if (first_column > last_column) return;
-    column_weights_.clear();
-    for (int column = first_column; column <= last_column; ++column) {
-        column_weights_.push_back(static_cast<std::uint16_t>(
-            weight_of(edge_coverage(radius - std::abs(column + 0.5 - x)))));
-    }
-    // Every row beside the straight part crosses it alike: placed once.
-    const WeightRow straight{column_weights_.data(),
-                             spans_of(column_weights_.data(), last_column - first_column + 1)};
-    const PlacedRow straight_row = place(first_column, straight, first_column, last_column);
+    const auto blend_columns = [&](int begin, int end) {
+        for (int column = std::max(begin, column_begin); column < std::min(end, column_end);
+             ++column) {
+            blend_by_weight(row[left + column], colour, weights[column]);
+        }
+    };
+    blend_columns(spans.first, spans.solid_begin);
+    fill_pixels(row + left + std::max(spans.solid_begin, column_begin),
+                row + left + std::min(spans.solid_end, column_end), colour);
+    blend_columns(spans.solid_end, spans.end);
+}
 
-    const ThreeParts parts = three_parts(top.y(), bottom.y());
-    const int first_row = std::max(0, floor_index(top.y() - reach));
-    const int last_row = std::min(raster_.height() - 1, floor_index(bottom.y() + reach));
-    const PlacedEnd top_end(round_end(radius, top), top);
-    const PlacedEnd bottom_end(round_end(radius, bottom), bottom);
-    const int top_last = std::min(parts.before_last, last_row);
-    for (int y = first_row; y <= top_last; ++y) {
-        top_end.blend_row(pixels_ + y * stride_, y, first_column, last_column, colour);
-    }
-    const int middle_last = std::min(parts.middle_last, last_row);
-    for (int y = std::max(parts.middle_first, first_row); y <= middle_last; ++y) {
-        blend_placed_row(pixels_ + y * stride_, straight_row, colour);
-    }
-    for (int y = std::max(parts.after_first, first_row); y <= last_row; ++y) {
-        bottom_end.blend_row(pixels_ + y * stride_, y, first_column, last_column, colour);
+}  // namespace
+
+// An axis-parallel line is drawn from its kind's stamp, row by row along
+// memory, cut to the raster.
+void ShapeRasteriser::fill_axis_capsule(QPointF from, QPointF to, double radius, QRgb colour)
+{
+    const bool vertical = from.x() == to.x();
+    const bool in_order = vertical ? from.y() <= to.y() : from.x() <= to.x();
+    const QPointF first = in_order ? from : to;
+    const QPointF second = in_order ? to : from;
+    const int first_column = floor_index(first.x());
+    const int first_row = floor_index(first.y());
+    const LineStamp& stamp =
+        line_stamp({vertical, vertical ? second.y() - first.y() : second.x() - first.x(), radius,
+                    first.x() - first_column, first.y() - first_row});
+    const int left = first_column + stamp.left();
+    const int top = first_row + stamp.top();
+    const int column_begin = std::max(0, -left);
+    const int column_end = std::min(stamp.width(), raster_.width() - left);
+    const int row_end = std::min(stamp.height(), raster_.height() - top);
+    for (int row = std::max(0, -top); row < row_end; ++row) {
+        draw_stamp_row(pixels_ + (top + row) * stride_, left, stamp.row(row), stamp.spans(row),
+                       column_begin, column_end, colour);
     }
 }
 

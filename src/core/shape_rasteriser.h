@@ -5,8 +5,6 @@
 #include <QRgb>
 
 #include <cstddef>
-#include <cstdint>
-#include <vector>
 
 #include "display_list.h"
 
@@ -20,7 +18,9 @@ namespace quillory {
 //
 // Its own rasteriser rather than QPainter's stroker: a random walk draws some
 // 120,000 short thick lines, and stroking spent about 7 µs on each. Here the
-// inside of a shape is filled run by run and only edge pixels are computed.
+// inside of a shape is filled run by run and only edge pixels are computed,
+// and the coverage of a walk's lines, which come in a handful of kinds, is
+// measured once for each kind.
 class ShapeRasteriser {
 public:
     // `raster` may be a band of a larger one: its first row is then the
@@ -55,8 +55,7 @@ private:
     [[nodiscard]] QRectF reach_of_shape(const DotShape& dot) const;
     [[nodiscard]] QRectF reach_of_shape(const CircleShape& circle) const;
 
-    void fill_horizontal_capsule(QPointF from, QPointF to, double radius, QRgb colour);
-    void fill_vertical_capsule(QPointF from, QPointF to, double radius, QRgb colour);
+    void fill_axis_capsule(QPointF from, QPointF to, double radius, QRgb colour);
     void fill_sloped_capsule(QPointF from, QPointF to, double radius, QRgb colour);
     void fill_ring(const Ring& ring, QRgb colour);
     void fill_ring_arc(const Ring& ring, int y, double from_x, double to_x, QRgb colour);
@@ -67,10 +66,6 @@ private:
     template <typename CoverageAt>
     void fill_run(QRgb* start, std::ptrdiff_t step, int first, int last, const Run& run,
                   QRgb colour, const CoverageAt& coverage_at);
-
-    // The weights (in 256ths) of the columns beside a vertical line's
-    // straight part, kept between lines so that drawing one allocates nothing.
-    std::vector<std::uint16_t> column_weights_;
 
     QImage& raster_;
     QRgb* pixels_;
