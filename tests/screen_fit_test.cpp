@@ -154,6 +154,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 using UsualWindow = testing::StudioFixture;
 
+// Until the first drawing the canvas paints its colour itself: a window that
+// starts fills no 980 × 700 raster it does not need yet.
+TEST_F(UsualWindow, ShowsItsEmptySurfaceWithoutFillingTheRaster)
+{
+    StudioWindow& window = studio->window();
+    window.fit_to({0, 0, 1920, 1048});
+    window.show();
+    settle();
+    TurtleCanvas& canvas = *studio->document().turtle_canvas();
+    const QImage shown = canvas.grab().toImage();
+    EXPECT_TRUE(studio->turtle_screen().shows_background_only());
+    const QColor background(CANVAS_BG.red, CANVAS_BG.green, CANVAS_BG.blue);
+    for (const QPoint point : {QPoint(0, 0), shown.rect().center(), shown.rect().bottomRight()}) {
+        EXPECT_EQ(shown.pixelColor(point), background) << point.x() << "," << point.y();
+    }
+}
+
 // Where the usual window has room, a 4:3 photo keeps its specified preview.
 TEST_F(UsualWindow, ShowsALandscapePreviewAtItsFullSize)
 {

@@ -214,6 +214,25 @@ TEST(TurtleScreen, NewBackgroundLiesUnderWhatWasDrawn)
     EXPECT_EQ(pixel_at_frame_point(screen, {100, 0}), QColor(0, 0, 200));
 }
 
+// The raster is filled when first drawn on or looked at, with the background
+// chosen by then; choosing the same background again fills nothing.
+TEST(TurtleScreen, RasterIsTheBackgroundUntilTheFirstDrawing)
+{
+    TurtleScreen screen(980, 700, PAPER);
+    screen.set_background(PAPER);
+    EXPECT_TRUE(screen.shows_background_only());
+    screen.set_auto_refresh(false);
+    screen.set_background(BLUE);
+    EXPECT_EQ(pixel_at_frame_point(screen, {-480, 340}), QColor(0, 0, 200));
+    EXPECT_FALSE(screen.shows_background_only());
+
+    TurtleScreen drawn_on(980, 700, PAPER);
+    Turtle(drawn_on).dot(10, RED);
+    EXPECT_FALSE(drawn_on.shows_background_only());
+    EXPECT_EQ(pixel_at_frame_point(drawn_on, {0, 0}), QColor(200, 0, 0));
+    EXPECT_EQ(pixel_at_frame_point(drawn_on, {100, 0}), QColor(PAPER.red, PAPER.green, PAPER.blue));
+}
+
 TEST(TurtleScreen, RasterFollowsDevicePixelRatio)
 {
     TurtleScreen screen(980, 700, PAPER, 2.0);

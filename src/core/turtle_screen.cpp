@@ -41,7 +41,6 @@ TurtleScreen::TurtleScreen(int width, int height, Rgb background, qreal device_p
       raster_(QSize(width, height) * device_pixel_ratio, QImage::Format_RGB32)
 {
     raster_.setDevicePixelRatio(device_pixel_ratio);
-    raster_.fill(QColor(background.red, background.green, background.blue));
 }
 
 TurtleScreen::TurtleScreen(int width, int height, Rgb background, DisplayListOnly)
@@ -51,11 +50,24 @@ TurtleScreen::TurtleScreen(int width, int height, Rgb background, DisplayListOnl
 
 void TurtleScreen::set_background(Rgb colour)
 {
+    if (colour == background_) return;
     background_ = colour;
     background_changed_ = true;
     if (auto_refresh_) {
         update();
     }
+}
+
+const QImage& TurtleScreen::raster() const
+{
+    if (!raster_filled_) fill_raster();
+    return raster_;
+}
+
+void TurtleScreen::fill_raster() const
+{
+    raster_.fill(QColor(background_.red, background_.green, background_.blue));
+    raster_filled_ = true;
 }
 
 void TurtleScreen::set_auto_refresh(bool enabled)
@@ -97,9 +109,9 @@ QRect TurtleScreen::rasterise_pending_shapes()
         rasterised_count_ = display_list_.size();
         return surface;
     }
-    if (background_changed_) {
+    if (background_changed_ || !raster_filled_) {
         // A new background lies under everything, so the raster starts over.
-        raster_.fill(QColor(background_.red, background_.green, background_.blue));
+        fill_raster();
         rasterised_count_ = 0;
         background_changed_ = false;
         touched = surface;

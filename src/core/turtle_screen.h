@@ -52,7 +52,14 @@ public:
     void reserve_for(std::size_t count);
 
     [[nodiscard]] const DisplayList& display_list() const { return display_list_; }
-    [[nodiscard]] const QImage& raster() const { return raster_; }
+    // The raster, filled with the background when first drawn on or asked
+    // for: a window that shows its empty surface paints the colour itself
+    // (see shows_background_only) and leaves the raster's memory untouched
+    // until the first drawing.
+    [[nodiscard]] const QImage& raster() const;
+    // Whether nothing has reached the raster yet: the surface is its
+    // background colour alone.
+    [[nodiscard]] bool shows_background_only() const { return !raster_filled_; }
 
     // Told after each update which rectangle of the surface changed, in
     // surface pixels with the origin at the top-left corner.
@@ -61,6 +68,7 @@ public:
 
 private:
     QRect rasterise_pending_shapes();
+    void fill_raster() const;
 
     int width_;
     int height_;
@@ -69,7 +77,9 @@ private:
     bool background_changed_ = false;
     DisplayList display_list_;
     std::size_t rasterised_count_ = 0;
-    QImage raster_;
+    // Filled on first use (raster() is const to those who look at it).
+    mutable QImage raster_;
+    mutable bool raster_filled_ = false;
     UpdateListener update_listener_;
 };
 

@@ -69,11 +69,15 @@ void TurtleCanvas::paintEvent(QPaintEvent* event)
     ++paint_count_;
     QPainter painter(this);
     const Rgb background = screen_->background();
+    const QColor background_colour(background.red, background.green, background.blue);
+    if (screen_->shows_background_only()) {
+        // Nothing drawn yet: the colour alone, the raster left untouched.
+        painter.fillRect(event->rect(), background_colour);
+        return;
+    }
     const QRect frame = frame_area();
     const QRegion margins = QRegion(event->rect()) - QRegion(frame);
-    for (const QRect& margin : margins) {
-        painter.fillRect(margin, QColor(background.red, background.green, background.blue));
-    }
+    for (const QRect& margin : margins) painter.fillRect(margin, background_colour);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(frame, screen_->raster());
 }
