@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -65,6 +66,29 @@ constexpr std::array<StoredTurn, 9> STORED_TURNS{{
     {true, true, true},     // 7: mirrored, turned a quarter clockwise
     {true, true, false},    // 8: turned a quarter clockwise
 }};
+
+// Copies the `stored` pixels, of `CHANNELS` bytes each, into `upright` as
+// `turn` says, walking the stored image by fixed steps.
+template <std::ptrdiff_t CHANNELS>
+void copy_turned(const PixelImage& stored, PixelImage& upright, StoredTurn turn)
+{
+    const auto line = static_cast<std::ptrdiff_t>(stored.bytes_per_line());
+    const std::ptrdiff_t along_stored_row = turn.mirrored_across ? -CHANNELS : CHANNELS;
+    const std::ptrdiff_t down_stored_column = turn.mirrored_down ? -line : line;
+    // The steps in the stored image as an upright row goes right, and down the rows.
+    const std::ptrdiff_t across = turn.sideways ? down_stored_column : along_stored_row;
+    const std::ptrdiff_t down = turn.sideways ? along_stored_row : down_stored_column;
+    const std::uint8_t* top_left = stored.data() +
+                                   (turn.mirrored_across ? (stored.width() - 1) * CHANNELS : 0) +
+                                   (turn.mirrored_down ? (stored.height() - 1) * line : 0);
+    for (int y = 0; y < upright.height(); ++y) {
+        const std::uint8_t* from = top_left + down * y;
+        std::uint8_t* to = upright.row(y);
+        for (int x = 0; x < upright.width(); ++x, from += across, to += CHANNELS) {
+            std::memcpy(to, from, CHANNELS);
+        }
+    }
+}
 
 }  // namespace
 
@@ -140,17 +164,15 @@ PixelImage turned_upright(PixelImage stored, int orientation)
     const StoredTurn turn = STORED_TURNS[static_cast<std::size_t>(orientation)];
     const ImageSize size = turn.sideways ? stored.size().transposed() : stored.size();
     PixelImage upright(size.width, size.height, stored.channels());
-    const auto channels = static_cast<std::size_t>(stored.channels());
-    for (int y = 0; y < size.height; ++y) {
-        std::uint8_t* pixel = upright.row(y);
-        for (int x = 0; x < size.width; ++x, pixel += channels) {
-            const int across = turn.sideways ? y : x;
-            const int down = turn.sideways ? x : y;
-            const int from_x = turn.mirrored_across ? stored.width() - 1 - across : across;
-            const int from_y = turn.mirrored_down ? stored.height() - 1 - down : down;
-            std::memcpy(pixel, stored.row(from_y) + channels * static_cast<std::size_t>(from_x),
-                        channels);
-        }
+    switch (stored.channels()) {
+        case 1:
+            copy_turned<1>(stored, upright, turn);
+            break;
+        case 4:
+            copy_turned<4>(stored, upright, turn);
+            break;
+        default:
+            copy_turned<3>(stored, upright, turn);
     }
     return upright;
 }
