@@ -7,6 +7,7 @@
 #include <QSizeF>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "encoding_table.h"
