@@ -435,7 +435,7 @@ TEST_F(MadePhotos, SixtyMegapixelJpegLoadsAtReducedSize)
         .resize(15.0)  // 9000 × 6000
         .jpegsave(path("huge.jpg").c_str(), vips::VImage::option()->set("Q", 80));
     const Photo photo = load_photo(path("huge.jpg"));
-    EXPECT_EQ(photo.upright_size, QSize(9000, 6000));
+    EXPECT_EQ(photo.upright_size, (ImageSize{9000, 6000}));
     EXPECT_LE(photo.pixels.width(), 1200);  // decoded at 1/8, never whole
     EXPECT_GE(extract_palette(photo).size(), 20u);
 }
@@ -445,7 +445,7 @@ TEST_F(MadePhotos, SixtyMegapixelJpegLoadsAtReducedSize)
 TEST_F(MadePhotos, PanoramaIsReducedNoFurtherThanThePaletteNeeds)
 {
     stripes(4000, 400).jpegsave(path("panorama.jpg").c_str());
-    EXPECT_EQ(load_photo(path("panorama.jpg")).pixels.size(), QSize(1000, 100));
+    EXPECT_EQ(load_photo(path("panorama.jpg")).pixels.size(), (ImageSize{1000, 100}));
 }
 
 }  // namespace

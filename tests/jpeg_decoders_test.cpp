@@ -19,6 +19,7 @@
 #include "jpeg_decoding.h"
 #include "module_table.h"
 #include "palette.h"
+#include "qt_pixel_image.h"
 #include "test_support.h"
 #include "vips_runtime.h"
 
@@ -47,7 +48,7 @@ Decoded decoded_by_module(std::vector<unsigned char> jpeg)
 {
     Photo photo;
     std::string refusal;
-    if (!imaging_module().decode_photo(jpeg, {}, photo, refusal)) return {std::nullopt, refusal};
+    if (!photo_module().decode_photo(jpeg, {}, photo, refusal)) return {std::nullopt, refusal};
     return {std::move(photo), {}};
 }
 
@@ -183,12 +184,13 @@ TEST_P(JpegDecoders, AgreeOnSizeOrientationPixelsAndPalette)
 
     EXPECT_EQ(core.photo->upright_size, module.photo->upright_size);
     ASSERT_EQ(core.photo->pixels.size(), module.photo->pixels.size());
+    const QImage core_pixels = qimage_view(core.photo->pixels);
+    const QImage module_pixels = qimage_view(module.photo->pixels);
     int worst = 0;
-    for (int y = 0; y < core.photo->pixels.height(); ++y) {
-        for (int x = 0; x < core.photo->pixels.width(); ++x) {
-            worst = std::max(
-                worst, std::ranges::max(testing::channel_differences(
-                           core.photo->pixels.pixel(x, y), module.photo->pixels.pixel(x, y))));
+    for (int y = 0; y < core_pixels.height(); ++y) {
+        for (int x = 0; x < core_pixels.width(); ++x) {
+            worst = std::max(worst, std::ranges::max(testing::channel_differences(
+                                        core_pixels.pixel(x, y), module_pixels.pixel(x, y))));
         }
     }
     EXPECT_LE(worst, GetParam().tolerance);

@@ -46,16 +46,16 @@ TEST(PaletteRules, StopsAtTheCapOf100)
 }
 
 struct PreviewCase {
-    QSize image;
-    QSize preview;
+    ImageSize image;
+    ImageSize preview;
 };
 
 class PreviewSize : public ::testing::TestWithParam<PreviewCase> {};
 
 TEST_P(PreviewSize, Is290WideWithTheHeightCutTowardZeroButNeverASliver)
 {
-    const QSize image = GetParam().image;
-    EXPECT_EQ(preview_size(image.width(), image.height()), GetParam().preview);
+    const ImageSize image = GetParam().image;
+    EXPECT_EQ(preview_size(image.width, image.height), GetParam().preview);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PreviewCase{{290, 1740}, {290, 1740}}, PreviewCase{{100, 1000}, {174, 1740}},
                       PreviewCase{{16, 9996}, {2, 1740}}),
     [](const auto& info) {
-        return std::to_string(info.param.image.width()) + "x" +
-               std::to_string(info.param.image.height());
+        return std::to_string(info.param.image.width) + "x" +
+               std::to_string(info.param.image.height);
     });
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "imaging.h"
 #include "jpeg_decoding.h"
 #include "palette.h"
+#include "qt_pixel_image.h"
 #include "test_support.h"
 #include "vips_runtime.h"
 
@@ -98,8 +99,8 @@ TEST_F(PhotoFiles, ExifOrientationTurnsThePreviewUpright)
     wide.jpegsave(path("turned.jpg").toStdString().c_str());
 
     const Photo photo = load_photo(path("turned.jpg").toStdString());
-    EXPECT_EQ(photo.upright_size, QSize(200, 400));
-    EXPECT_EQ(photo.pixels.size(), QSize(200, 400));
+    EXPECT_EQ(photo.upright_size, (ImageSize{200, 400}));
+    EXPECT_EQ(photo.pixels.size(), (ImageSize{200, 400}));
     EXPECT_EQ(make_preview(photo).size(), QSize(290, 580));
 }
 
@@ -125,7 +126,8 @@ TEST_P(ExifOrientation, DecodesUprightAsLibvipsTurnsIt)
     const std::string file = path("turned.jpg").toStdString();
     quadrants.jpegsave(file.c_str(), vips::VImage::option()->set("Q", 95));
 
-    const QImage decoded = load_photo(file).pixels;
+    const Photo photo = load_photo(file);
+    const QImage decoded = qimage_view(photo.pixels);
     const vips::VImage upright = vips::VImage::new_from_file(file.c_str()).autorot();
     ASSERT_EQ(decoded.size(), QSize(upright.width(), upright.height()));
     for (const auto& [x, y] : {std::pair{1, 1}, {3, 1}, {1, 3}, {3, 3}}) {
@@ -325,7 +327,8 @@ TEST_P(TestPhoto, GivesAPreviewAndARepeatablePaletteOfDistinctColours)
     }
     const std::string file = test_photo(GetParam()).toStdString();
     const Photo photo = load_photo(file);
-    const QSize preview = preview_size(photo.upright_size.width(), photo.upright_size.height());
+    const ImageSize shown = preview_size(photo.upright_size.width, photo.upright_size.height);
+    const QSize preview(shown.width, shown.height);
     EXPECT_EQ(make_preview(photo).size(), preview);
     // On a screen of twice the pixels, twice as many each way, for a sharp preview.
     const QImage sharp = make_preview(photo, 2.0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "display_list.h"
+#include "pixel_image.h"
 #include "user_dialogs.h"
 
 // Texts in test failures read as text, not as bytes. (Qt's own namespace is
@@ -23,6 +24,16 @@ inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+
+namespace quillory {
+
+// Sizes in test failures read as width × height.
+inline void PrintTo(const ImageSize& size, std::ostream* out)
+{
+    *out << size.width << " × " << size.height;
+}
+
+}  // namespace quillory
 
 namespace quillory::testing {
 

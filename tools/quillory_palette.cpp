@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "imaging.h"
 #include "palette.h"
+#include "photo_loading.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "system_error.h"
+#include "qt_failure.h"
 
 namespace quillory {
 namespace {

@@ -33,11 +33,11 @@ public:
         if (slot_of_cell_ == nullptr) throw std::bad_alloc();
     }
 
-    void add(const uchar* pixel, std::uint32_t alpha)
+    void add(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t alpha)
     {
         constexpr int shift = 8 - BITS_PER_CHANNEL;
-        const std::uint32_t cell = (pixel[0] >> shift) << (2 * BITS_PER_CHANNEL) |
-                                   (pixel[1] >> shift) << BITS_PER_CHANNEL | (pixel[2] >> shift);
+        const std::uint32_t cell = (red >> shift) << (2 * BITS_PER_CHANNEL) |
+                                   (green >> shift) << BITS_PER_CHANNEL | (blue >> shift);
         std::uint32_t& slot = slot_of_cell_[cell];
         if (slot == UNUSED) {
             slot = static_cast<std::uint32_t>(sums_.size());
@@ -45,9 +45,9 @@ public:
         }
         Sums& sum = sums_[slot];
         sum.weight += alpha;
-        sum.red += alpha * pixel[0];
-        sum.green += alpha * pixel[1];
-        sum.blue += alpha * pixel[2];
+        sum.red += alpha * red;
+        sum.green += alpha * green;
+        sum.blue += alpha * blue;
     }
 
     // Each used cell's mean colour, in the order the cells were first met.
@@ -82,20 +82,22 @@ private:
 };
 
 // The opaque pixels' colours, gathered by sRGB cell.
-std::vector<WeightedColour> srgb_histogram(const QImage& image)
+std::vector<WeightedColour> srgb_histogram(const PixelImage& image)
 {
-    // Photos come as RGB888 (read as is) or RGBA8888.
-    const bool opaque = image.format() == QImage::Format_RGB888;
-    const QImage pixels = opaque ? image : image.convertToFormat(QImage::Format_RGBA8888);
-    const int bytes_per_pixel = opaque ? 3 : 4;
-    const int width = pixels.width();
     SrgbCells cells;
-    for (int y = 0; y < pixels.height(); ++y) {
-        const uchar* pixel = pixels.constScanLine(y);
-        for (int x = 0; x < width; ++x, pixel += bytes_per_pixel) {
-            const std::uint32_t alpha = opaque ? 255 : pixel[3];
-            if (alpha != 0) cells.add(pixel, alpha);
-        }
+    const std::uint8_t* pixel = image.data();
+    const std::uint8_t* const end = pixel + image.byte_count();
+    switch (image.channels()) {
+        case 4:
+            for (; pixel != end; pixel += 4) {
+                if (pixel[3] != 0) cells.add(pixel[0], pixel[1], pixel[2], pixel[3]);
+            }
+            break;
+        case 3:
+            for (; pixel != end; pixel += 3) cells.add(pixel[0], pixel[1], pixel[2], 255);
+            break;
+        default:
+            for (; pixel != end; ++pixel) cells.add(*pixel, *pixel, *pixel, 255);
     }
     return cells.mean_colours();
 }
@@ -126,9 +128,9 @@ std::vector<WeightedColour> merge_close_colours(const std::vector<WeightedColour
 
 }  // namespace
 
-std::vector<Rgb> extract_colours(const QImage& image, int colour_count)
+std::vector<Rgb> extract_colours(const PixelImage& image, int colour_count)
 {
-    if (colour_count <= 0 || image.isNull()) return {};
+    if (colour_count <= 0 || image.empty()) return {};
     const std::vector<WeightedColour> histogram = srgb_histogram(image);
     // Few colours come back exactly; many are first gathered perceptually.
     const std::vector<WeightedColour> points =

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QImage>
-#include <QSize>
-
 #include <span>
 #include <string>
 #include <vector>
 
 #include "decode_cost.h"
 #include "photo.h"
+#include "pixel_image.h"
 
 namespace quillory {
 
@@ -29,12 +27,12 @@ void end_with_end_marker(std::vector<unsigned char>& jpeg);
 
 // What the file's header says, read without decoding any pixels.
 struct PhotoHeader {
-    QSize stored_size;    // as the pixels are stored, before orientation
-    int orientation = 1;  // EXIF: 1 upright, 2 to 8 mirrored or turned
+    ImageSize stored_size;  // as the pixels are stored, before orientation
+    int orientation = 1;    // EXIF: 1 upright, 2 to 8 mirrored or turned
     bool has_colour_profile = false;
 
     [[nodiscard]] bool turns_sideways() const { return orientation >= 5 && orientation <= 8; }
-    [[nodiscard]] QSize upright_size() const
+    [[nodiscard]] ImageSize upright_size() const
     {
         return turns_sideways() ? stored_size.transposed() : stored_size;
     }
@@ -42,7 +40,7 @@ struct PhotoHeader {
 
 // Throws PhotoError when a photo of `stored_size` or one that costs `cost`
 // to decode is beyond `limits`.
-void check_photo_limits(QSize stored_size, const DecodeCost& cost, const DecodeLimits& limits);
+void check_photo_limits(ImageSize stored_size, const DecodeCost& cost, const DecodeLimits& limits);
 
 // The JPEG decoder reduces by 1/2, 1/4 or 1/8 while it decodes.
 inline constexpr int LARGEST_JPEG_REDUCTION = 8;
@@ -50,7 +48,7 @@ inline constexpr int LARGEST_JPEG_REDUCTION = 8;
 // The largest reduction, a power of two up to `largest`, that keeps the
 // image at least as large as its preview and gives the palette enough pixels
 // to learn from: averaging pixels down hides the colours of fine detail.
-[[nodiscard]] int reduction_for(QSize upright, int largest);
+[[nodiscard]] int reduction_for(ImageSize upright, int largest);
 
 // What a decoder's library reported about a file's data. Each decoder only
 // says which of these its library's message is; what follows is decided here,
@@ -74,17 +72,15 @@ enum class DecoderReport {
 
 // A JPEG of `stored` size decoded at 1/`reduction`. The decoders round the
 // size up, so that a last row or column stands for a few edge pixels as if
-// they were a whole block's; it is cut off, so that both decoders give a photo
-// the same pixels and palette.
-[[nodiscard]] QSize reduced_jpeg_size(QSize stored, int reduction);
-
-// `pixels` cut to `size` at the top left, when larger.
-[[nodiscard]] QImage cut_to(const QImage& pixels, QSize size);
+// they were a whole block's; it is cut off (PixelImage::cut_to), so that both
+// decoders give a photo the same pixels and palette.
+[[nodiscard]] ImageSize reduced_jpeg_size(ImageSize stored, int reduction);
 
 // An EXIF orientation as a decoder read it: 1 to 8, anything else upright.
 [[nodiscard]] int valid_orientation(int read);
 
-// The stored pixels turned and mirrored as their EXIF orientation (1 to 8) says.
-[[nodiscard]] QImage turned_upright(const QImage& stored, int orientation);
+// The stored pixels turned and mirrored as their EXIF orientation (1 to 8)
+// says; upright ones (1, or anything else) come back as they are.
+[[nodiscard]] PixelImage turned_upright(PixelImage stored, int orientation);
 
 }  // namespace quillory

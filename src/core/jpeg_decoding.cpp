@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "decode_cost.h"
 #include "decode_rules.h"
@@ -139,41 +140,34 @@ EmbeddedProfile embedded_profile(jpeg_decompress_struct& info)
                                          TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0))};
 }
 
-QImage new_image(QSize size, QImage::Format format)
-{
-    QImage image(size, format);
-    if (image.isNull()) throw std::bad_alloc();
-    return image;
-}
-
 // Decodes the pixels at 1/`reduction` of their size, as they are stored:
 // grey when a grey profile is still to be applied, RGB otherwise.
-QImage decode_stored_pixels(jpeg_decompress_struct& info, int reduction, bool keep_grey)
+PixelImage decode_stored_pixels(jpeg_decompress_struct& info, int reduction, bool keep_grey)
 {
     info.scale_num = 1;
     info.scale_denom = static_cast<unsigned int>(reduction);
     info.out_color_space = keep_grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_start_decompress(&info);
-    QImage pixels =
-        new_image(QSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height)),
-                  keep_grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    PixelImage pixels(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                      keep_grey ? 1 : 3);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels.scanLine(static_cast<int>(info.output_scanline));
+        JSAMPROW row = pixels.row(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);  // reads on to the end marker: truncation shows here
-    const QSize stored(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
-    return cut_to(pixels, reduced_jpeg_size(stored, reduction));
+    const ImageSize stored{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+    pixels.cut_to(reduced_jpeg_size(stored, reduction));
+    return pixels;
 }
 
-QImage in_srgb(const QImage& stored, void* to_srgb)
+PixelImage in_srgb(const PixelImage& stored, void* to_srgb)
 {
-    QImage srgb = new_image(stored.size(), QImage::Format_RGB888);
-    cmsDoTransformLineStride(to_srgb, stored.constBits(), srgb.bits(),
+    PixelImage srgb(stored.width(), stored.height(), 3);
+    cmsDoTransformLineStride(to_srgb, stored.data(), srgb.data(),
                              static_cast<cmsUInt32Number>(stored.width()),
                              static_cast<cmsUInt32Number>(stored.height()),
-                             static_cast<cmsUInt32Number>(stored.bytesPerLine()),
-                             static_cast<cmsUInt32Number>(srgb.bytesPerLine()), 0, 0);
+                             static_cast<cmsUInt32Number>(stored.bytes_per_line()),
+                             static_cast<cmsUInt32Number>(srgb.bytes_per_line()), 0, 0);
     return srgb;
 }
 
@@ -238,13 +232,14 @@ std::optional<Photo> decode_common_jpeg(std::span<const unsigned char> jpeg,
         const EmbeddedProfile profile = embedded_profile(info);
         if (profile.present && !profile.to_srgb) return std::nullopt;
         const PhotoHeader header{
-            QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height)),
-            valid_orientation(orientation_in_markers(info)), profile.present};
+            {static_cast<int>(info.image_width), static_cast<int>(info.image_height)},
+            valid_orientation(orientation_in_markers(info)),
+            profile.present};
         check_photo_limits(header.stored_size, jpeg_decode_cost(jpeg), limits);
         const int reduction = reduction_for(header.upright_size(), LARGEST_JPEG_REDUCTION);
-        QImage pixels = decode_stored_pixels(info, reduction, profile.present && is_grey(info));
+        PixelImage pixels = decode_stored_pixels(info, reduction, profile.present && is_grey(info));
         if (profile.present) pixels = in_srgb(pixels, profile.to_srgb.get());
-        return Photo{header.upright_size(), turned_upright(pixels, header.orientation)};
+        return Photo{header.upright_size(), turned_upright(std::move(pixels), header.orientation)};
     } catch (const JpegFailure& failure) {
         throw refusal_for(report_of(failure.code, false));
     } catch (const std::bad_alloc&) {

@@ -4,7 +4,7 @@
 
 namespace quillory {
 
-QSize preview_size(int width, int height)
+ImageSize preview_size(int width, int height)
 {
     const auto scaled = static_cast<long long>(height) * PREVIEW_WIDTH / width;
     if (scaled <= MAX_PREVIEW_HEIGHT) {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QImage>
-#include <QSize>
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+
+#include "pixel_image.h"
 
 namespace quillory {
 
@@ -38,14 +37,14 @@ struct DecodeLimits {
 // the height scaled and cut toward zero, but at least 1 pixel. An image more
 // than six times as tall as wide is fitted to MAX_PREVIEW_HEIGHT instead,
 // keeping its proportions.
-[[nodiscard]] QSize preview_size(int width, int height);
+[[nodiscard]] ImageSize preview_size(int width, int height);
 
 // A photo decoded once, upright and in sRGB, at a reduced size that is still
 // at least as large as its preview: both the palette and the preview are
 // taken from these pixels.
 struct Photo {
-    QSize upright_size;  // of the file's full image, after its EXIF orientation
-    QImage pixels;       // Format_RGB888, or Format_RGBA8888 when the file has transparency
+    ImageSize upright_size;  // of the file's full image, after its EXIF orientation
+    PixelImage pixels;       // 3 channels (RGB), or 4 (RGBA) when the file has transparency
 };
 
 // A photo that cannot be used; what() tells the user why, in Finnish.

@@ -1,7 +1,6 @@
 #include "system_error.h"
 
 #include <cerrno>
-#include <stdexcept>
 #include <string>
 
 namespace quillory {
@@ -39,16 +38,6 @@ std::string system_error_text(int error_number)
             // The system's own words are English; its number lets one look them up.
             return "järjestelmävirhe " + std::to_string(error_number);
     }
-}
-
-QString system_error_reason(int error_number)
-{
-    return QString::fromStdString(system_error_text(error_number));
-}
-
-void fail(const QString& description)
-{
-    throw std::runtime_error(description.toStdString());
 }
 
 }  // namespace quillory

@@ -3,30 +3,15 @@
 #include <QByteArray>
 #include <QImage>
 
-#include <string>
-#include <vector>
-
 #include "image_notes.h"
 #include "photo.h"
+#include "photo_loading.h"
 
-// What the program asks of its imaging layer: photos decoded, previews made,
-// pictures encoded as PNG and JPEG. Common JPEGs are decoded by the core
-// (jpeg_decoding.h); everything else goes through libvips, which lives in a
-// module loaded when first needed (module_table.h says why).
+// What the program asks of its imaging layer: photos decoded (photo_loading.h,
+// which needs no Qt), previews made, pictures encoded as PNG and JPEG. The
+// libvips work lives in a module loaded when first needed (module_table.h
+// says why).
 namespace quillory {
-
-// Decodes the JPEG or PNG file at `path` (a path in the system's encoding)
-// at reduced size (JPEGs shrink while they load), applying its EXIF
-// orientation and converting any embedded colour profile to sRGB. Throws
-// PhotoError when the file is missing, unreadable, no regular file (see
-// read_photo_file), or when decode_photo refuses its content.
-[[nodiscard]] Photo load_photo(const std::string& path);
-
-// Decodes a JPEG or PNG file's content as load_photo does. Throws PhotoError
-// when it is no JPEG or PNG, when its data ends before the image does (a
-// missing end marker alone is no fault), when it is damaged, or when it is
-// beyond `limits`.
-[[nodiscard]] Photo decode_photo(std::vector<unsigned char> file, const DecodeLimits& limits = {});
 
 // The photo's preview: resized with a 3-lobe Lanczos filter to
 // preview_size() of its full upright size, in pixels of a screen with

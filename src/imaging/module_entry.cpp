@@ -1,10 +1,10 @@
-// The imaging module's one exported symbol: the table through which the
+// The imaging module's exported symbols: the tables through which the
 // program reaches its libvips work (see module_table.h).
-
-#include "module_table.h"
 
 #include <exception>
 
+#include "encoding_table.h"
+#include "module_table.h"
 #include "vips_codecs.h"
 
 namespace quillory {
@@ -23,14 +23,17 @@ bool reported(std::string& error, Work&& work)
     }
 }
 
-const ImagingModule MODULE{
+const PhotoModule PHOTO_MODULE{
     [](std::vector<unsigned char>& file, const DecodeLimits& limits, Photo& photo,
        std::string& error) {
         return reported(error, [&] { photo = decode_photo_with_vips(std::move(file), limits); });
     },
-    [](const Photo& photo, QSize size, QImage& preview, std::string& error) {
+    [](const Photo& photo, ImageSize size, PixelImage& preview, std::string& error) {
         return reported(error, [&] { preview = make_preview_with_vips(photo, size); });
     },
+};
+
+const EncodingModule ENCODING_MODULE{
     [](const QImage& image, const ImageNotes& notes, QByteArray& bytes, std::string& error) {
         return reported(error, [&] { bytes = encode_png_with_vips(image, notes); });
     },
@@ -43,8 +46,14 @@ const ImagingModule MODULE{
 }  // namespace
 }  // namespace quillory
 
-extern "C" __attribute__((visibility("default"))) const quillory::ImagingModule*
-quillory_imaging_module()
+extern "C" __attribute__((visibility("default"))) const quillory::PhotoModule*
+quillory_photo_module()
 {
-    return &quillory::MODULE;
+    return &quillory::PHOTO_MODULE;
+}
+
+extern "C" __attribute__((visibility("default"))) const quillory::EncodingModule*
+quillory_encoding_module()
+{
+    return &quillory::ENCODING_MODULE;
 }

@@ -3,24 +3,24 @@
 #include <QByteArray>
 #include <QImage>
 
-#include <span>
-#include <string>
 #include <vector>
 
 #include "image_notes.h"
 #include "photo.h"
+#include "pixel_image.h"
 
 // The imaging module's own work through libvips. Only the module compiles
 // these; the program reaches them through imaging.h, loading libvips when a
 // photo or a save first needs it.
 namespace quillory {
 
-// What imaging.h's decode_photo, make_preview, encode_png and encode_jpeg promise, done with
-// libvips; they throw as those do.
+// What decode_photo (photo_loading.h) and imaging.h's make_preview,
+// encode_png and encode_jpeg promise, done with libvips; they throw as those
+// do.
 [[nodiscard]] Photo decode_photo_with_vips(std::vector<unsigned char> file,
                                            const DecodeLimits& limits);
 // `size` is the preview's in pixels.
-[[nodiscard]] QImage make_preview_with_vips(const Photo& photo, QSize size);
+[[nodiscard]] PixelImage make_preview_with_vips(const Photo& photo, ImageSize size);
 [[nodiscard]] QByteArray encode_png_with_vips(const QImage& image, const ImageNotes& notes);
 [[nodiscard]] QByteArray encode_jpeg_with_vips(const QImage& image, int quality,
                                                const ImageNotes& notes);

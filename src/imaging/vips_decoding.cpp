@@ -4,6 +4,7 @@
 #include <new>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "decode_cost.h"
 #include "decode_rules.h"
@@ -69,15 +70,16 @@ PhotoHeader read_header(std::span<const unsigned char> file, bool jpeg)
         open_photo(file, jpeg, vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     const int orientation =
         header.get_typeof(VIPS_META_ORIENTATION) != 0 ? header.get_int(VIPS_META_ORIENTATION) : 1;
-    return {QSize(header.width(), header.height()), valid_orientation(orientation),
+    return {{header.width(), header.height()},
+            valid_orientation(orientation),
             header.get_typeof(VIPS_META_ICC_NAME) != 0};
 }
 
 // Decodes at 1/`reduction` into memory, as stored (not yet upright): JPEGs
 // shrink while they load, PNGs are averaged down by whole pixels as they
 // stream in.
-QImage decode_reduced(std::span<const unsigned char> file, const PhotoHeader& header, bool jpeg,
-                      int reduction, VipsFailOn fail_on)
+PixelImage decode_reduced(std::span<const unsigned char> file, const PhotoHeader& header, bool jpeg,
+                          int reduction, VipsFailOn fail_on)
 {
     vips::VOption* options =
         vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", fail_on);
@@ -92,16 +94,16 @@ QImage decode_reduced(std::span<const unsigned char> file, const PhotoHeader& he
     if (image.bands() > (has_alpha ? 4 : 3)) {
         image = image.extract_band(0, vips::VImage::option()->set("n", has_alpha ? 4 : 3));
     }
-    return to_qimage(image);
+    return to_pixel_image(image);
 }
 
 // The decoded pixels, upright. A JPEG decode that warns goes on only where
 // the decode rules say so.
-QImage decode_pixels(std::span<const unsigned char> file, const PhotoHeader& header, bool jpeg)
+PixelImage decode_pixels(std::span<const unsigned char> file, const PhotoHeader& header, bool jpeg)
 {
     const int reduction =
         reduction_for(header.upright_size(), jpeg ? LARGEST_JPEG_REDUCTION : 1 << 20);
-    QImage stored;
+    PixelImage stored;
     try {
         stored = decode_reduced(file, header, jpeg, reduction, VIPS_FAIL_ON_WARNING);
     } catch (const vips::VError& error) {
@@ -109,8 +111,8 @@ QImage decode_pixels(std::span<const unsigned char> file, const PhotoHeader& hea
         vips_error_clear();
         stored = decode_reduced(file, header, jpeg, reduction, VIPS_FAIL_ON_TRUNCATED);
     }
-    if (jpeg) stored = cut_to(stored, reduced_jpeg_size(header.stored_size, reduction));
-    return turned_upright(stored, header.orientation);
+    if (jpeg) stored.cut_to(reduced_jpeg_size(header.stored_size, reduction));
+    return turned_upright(std::move(stored), header.orientation);
 }
 
 }  // namespace
@@ -133,19 +135,19 @@ Photo decode_photo_with_vips(std::vector<unsigned char> file, const DecodeLimits
     }
 }
 
-QImage make_preview_with_vips(const Photo& photo, QSize size)
+PixelImage make_preview_with_vips(const Photo& photo, ImageSize size)
 {
     try {
-        vips::VImage image = to_vips(photo.pixels);
+        // Fully evaluated before this returns, while the photo's pixels are there.
+        vips::VImage image = vips_view(photo.pixels);
         const bool alpha = image.bands() == 4;
         if (alpha) image = image.premultiply();
-        image =
-            image.resize(static_cast<double>(size.width()) / image.width(),
-                         vips::VImage::option()
-                             ->set("vscale", static_cast<double>(size.height()) / image.height())
-                             ->set("kernel", VIPS_KERNEL_LANCZOS3));
+        image = image.resize(static_cast<double>(size.width) / image.width(),
+                             vips::VImage::option()
+                                 ->set("vscale", static_cast<double>(size.height) / image.height())
+                                 ->set("kernel", VIPS_KERNEL_LANCZOS3));
         if (alpha) image = image.unpremultiply();
-        return to_qimage(image.cast(VIPS_FORMAT_UCHAR));
+        return to_pixel_image(image.cast(VIPS_FORMAT_UCHAR));
     } catch (const vips::VError& error) {
         throw unreadable(error);
     }

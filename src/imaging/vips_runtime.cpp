@@ -1,9 +1,9 @@
 #include "vips_runtime.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
-#include <vector>
 
 namespace quillory {
 
@@ -43,35 +43,22 @@ void ensure_vips_started()
     });
 }
 
-vips::VImage to_vips(const QImage& image)
+vips::VImage vips_view(const PixelImage& image)
 {
-    const bool alpha = image.hasAlphaChannel();
-    const int bands = alpha ? 4 : 3;
-    const QImage packed =
-        image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    // Qt pads rows to four bytes; libvips wants them tight.
-    const auto row_bytes = static_cast<std::size_t>(packed.width()) * bands;
-    std::vector<unsigned char> pixels(row_bytes * static_cast<std::size_t>(packed.height()));
-    for (int y = 0; y < packed.height(); ++y) {
-        std::copy_n(packed.constScanLine(y), row_bytes, pixels.begin() + row_bytes * y);
-    }
-    // libvips keeps its own copy: `pixels` goes when this returns. (Wrapping
-    // the vector and copy_memory would not do: that keeps the wrapper.)
-    VipsImage* copy = vips_image_new_from_memory_copy(pixels.data(), pixels.size(), packed.width(),
-                                                      packed.height(), bands, VIPS_FORMAT_UCHAR);
-    if (copy == nullptr) throw vips::VError();
-    return vips::VImage(copy, vips::STEAL);
+    VipsImage* view =
+        vips_image_new_from_memory(image.data(), image.byte_count(), image.width(), image.height(),
+                                   image.channels(), VIPS_FORMAT_UCHAR);
+    if (view == nullptr) throw vips::VError();
+    return vips::VImage(view, vips::STEAL);
 }
 
-QImage to_qimage(const vips::VImage& image)
+PixelImage to_pixel_image(const vips::VImage& image)
 {
-    const QImage::Format format =
-        image.bands() == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
     std::size_t byte_count = 0;
     const VipsBuffer pixels(image.write_to_memory(&byte_count));
-    const QImage view(static_cast<const uchar*>(pixels.get()), image.width(), image.height(),
-                      image.width() * image.bands(), format);
-    return view.copy();
+    PixelImage copy(image.width(), image.height(), image.bands());
+    std::memcpy(copy.data(), pixels.get(), std::min(byte_count, copy.byte_count()));
+    return copy;
 }
 
 }  // namespace quillory

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QImage>
-
 #include <vips/vips8>
 
 #include <memory>
+
+#include "pixel_image.h"
 
 namespace quillory {
 
@@ -19,12 +19,12 @@ using VipsBuffer = std::unique_ptr<void, GlibFree>;
 // the library cannot start.
 void ensure_vips_started();
 
-// An 8-bit RGB or RGBA copy of `image` that libvips owns (RGBA when the image
-// has an alpha channel, not premultiplied).
-[[nodiscard]] vips::VImage to_vips(const QImage& image);
+// A libvips image of `image`'s 8-bit bands that reads its pixels where they
+// are, without a copy: it must be evaluated while `image` lives unchanged.
+[[nodiscard]] vips::VImage vips_view(const PixelImage& image);
 
-// An 8-bit image of 3 or 4 bands as Format_RGB888 or Format_RGBA8888.
-// Evaluates the image's pipeline: decoding failures surface here as VError.
-[[nodiscard]] QImage to_qimage(const vips::VImage& image);
+// An 8-bit image of 1, 3 or 4 bands as the core's image. Evaluates the
+// image's pipeline: decoding failures surface here as VError.
+[[nodiscard]] PixelImage to_pixel_image(const vips::VImage& image);
 
 }  // namespace quillory

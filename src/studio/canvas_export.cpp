@@ -19,9 +19,9 @@
 #include "busy_state.h"
 #include "imaging.h"
 #include "postscript_writer.h"
+#include "qt_failure.h"
 #include "studio_document.h"
 #include "studio_settings.h"
-#include "system_error.h"
 #include "user_dialogs.h"
 #include "vector_documents.h"
 
