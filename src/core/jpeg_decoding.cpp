@@ -16,6 +16,7 @@
 
 #include "decode_cost.h"
 #include "decode_rules.h"
+#include "jpeg_coefficient_memory.h"
 
 namespace quillory {
 namespace {
@@ -48,7 +49,8 @@ void judge_message(j_common_ptr decoder, int level)
     ++decoder->err->num_warnings;
 }
 
-// A libjpeg decompressor whose failures are thrown as JpegFailure.
+// A libjpeg decompressor whose failures are thrown as JpegFailure, its
+// coefficient arrays in memory of our own.
 class Decompressor {
 public:
     Decompressor()
@@ -57,6 +59,7 @@ public:
         errors_.error_exit = throw_failure;
         errors_.emit_message = judge_message;
         jpeg_create_decompress(&info_);
+        coefficient_memory_.serve(info_);
     }
     ~Decompressor() { jpeg_destroy_decompress(&info_); }
     Decompressor(const Decompressor&) = delete;
@@ -67,6 +70,7 @@ public:
 private:
     jpeg_error_mgr errors_{};
     jpeg_decompress_struct info_{};
+    JpegCoefficientMemory coefficient_memory_;
 };
 
 // Reads the header of `jpeg`, keeping its APP1 (EXIF) and APP2 (colour
