@@ -17,6 +17,7 @@
 
 #include "decode_cost.h"
 #include "decode_rules.h"
+#include "jpeg_coefficient_memory.h"
 
 namespace quillory {
 namespace {
@@ -49,7 +50,8 @@ void judge_message(j_common_ptr decoder, int level)
     ++decoder->err->num_warnings;
 }
 
-// A libjpeg decompressor whose failures are thrown as JpegFailure.
+// A libjpeg decompressor whose failures are thrown as JpegFailure, its
+// coefficient arrays in memory of our own.
 class Decompressor {
 public:
     Decompressor()
@@ -58,6 +60,7 @@ public:
         errors_.error_exit = throw_failure;
         errors_.emit_message = judge_message;
         jpeg_create_decompress(&info_);
+        coefficient_memory_.serve(info_);
     }
     ~Decompressor() { jpeg_destroy_decompress(&info_); }
     Decompressor(const Decompressor&) = delete;
@@ -68,6 +71,7 @@ public:
 private:
     jpeg_error_mgr errors_{};
     jpeg_decompress_struct info_{};
+    JpegCoefficientMemory coefficient_memory_;
 };
 
 // Reads the header of `jpeg`, keeping its APP1 (EXIF) and APP2 (colour
