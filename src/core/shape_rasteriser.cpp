@@ -329,25 +329,28 @@ const LineStamp& line_stamp(const LineKind& kind)
     return replaced;
 }
 
-// Mixes `colour` into the pixels of `row` (raster pixels, the stamp row's
-// first column at `left`) by a stamp row's weights, leaving out its columns
-// outside column_begin..column_end: the touched pixels by their weight, the
-// whole-covered ones filled. No test of the weight: one of 256 gives the
-// colour and one of 0 the pixel itself (both are opaque), and a loop without
-// branches runs faster over a few rim pixels.
-inline void draw_stamp_row(QRgb* row, int left, const std::uint16_t* weights, const RowSpans& spans,
-                           int column_begin, int column_end, QRgb colour)
+// `spans` cut to the columns from `begin` up to `end`.
+RowSpans cut_to(const RowSpans& spans, int begin, int end)
 {
-    const auto blend_columns = [&](int begin, int end) {
-        for (int column = std::max(begin, column_begin); column < std::min(end, column_end);
-             ++column) {
-            blend_by_weight(row[left + column], colour, weights[column]);
-        }
-    };
-    blend_columns(spans.first, spans.solid_begin);
-    fill_pixels(row + left + std::max(spans.solid_begin, column_begin),
-                row + left + std::min(spans.solid_end, column_end), colour);
-    blend_columns(spans.solid_end, spans.end);
+    const auto cut = [begin, end](int column) { return std::clamp(column, begin, end); };
+    return {cut(spans.first), cut(spans.solid_begin), cut(spans.solid_end), cut(spans.end)};
+}
+
+// Mixes `colour` into the pixels of `row` (raster pixels, the stamp row's
+// first column at `left`) by a stamp row's weights: the touched pixels by
+// their weight, the whole-covered ones filled. No test of the weight: one of
+// 256 gives the colour and one of 0 the pixel itself (both are opaque), and a
+// loop without branches runs faster over a few rim pixels.
+inline void draw_stamp_row(QRgb* row, int left, const std::uint16_t* weights, const RowSpans& spans,
+                           QRgb colour)
+{
+    for (int column = spans.first; column < spans.solid_begin; ++column) {
+        blend_by_weight(row[left + column], colour, weights[column]);
+    }
+    fill_pixels(row + (left + spans.solid_begin), row + (left + spans.solid_end), colour);
+    for (int column = spans.solid_end; column < spans.end; ++column) {
+        blend_by_weight(row[left + column], colour, weights[column]);
+    }
 }
 
 }  // namespace
@@ -369,10 +372,13 @@ void ShapeRasteriser::fill_axis_capsule(QPointF from, QPointF to, double radius,
     const int top = first_row + stamp.top();
     const int column_begin = std::max(0, -left);
     const int column_end = std::min(stamp.width(), raster_.width() - left);
+    const bool whole_width = column_begin == 0 && column_end == stamp.width();
+    const int row_begin = std::max(0, -top);
     const int row_end = std::min(stamp.height(), raster_.height() - top);
-    for (int row = std::max(0, -top); row < row_end; ++row) {
-        draw_stamp_row(pixels_ + (top + row) * stride_, left, stamp.row(row), stamp.spans(row),
-                       column_begin, column_end, colour);
+    for (int row = row_begin; row < row_end; ++row) {
+        const RowSpans& spans = stamp.spans(row);
+        draw_stamp_row(pixels_ + (top + row) * stride_, left, stamp.row(row),
+                       whole_width ? spans : cut_to(spans, column_begin, column_end), colour);
     }
 }
 
