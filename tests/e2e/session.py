@@ -79,10 +79,12 @@ class Session:
         # Its socket file alone did not prove it took connections: once in a
         # while the program then failed with "could not connect to display".
         # Wait until a client gets in, and say why when Xvfb stopped instead.
+        # -noreset: the server would otherwise reset when that first client
+        # leaves, and refuse the program if it came in during the reset.
         log_path = os.path.join(self.folder, "xvfb.log")
         with open(log_path, "w") as log:
             xvfb = self._spawn(["Xvfb", f":{self.display}", "-screen", "0",
-                                f"{width}x{height}x24", "-nolisten", "tcp"],
+                                f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
                                stdout=log, stderr=subprocess.STDOUT)
         _wait_for(lambda: xvfb.poll() is not None or self._x_answers(), 20, "Xvfb")
         if xvfb.poll() is not None:
