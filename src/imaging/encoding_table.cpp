@@ -6,10 +6,7 @@ namespace quillory {
 
 const EncodingModule& encoding_module()
 {
-    using Entry = const EncodingModule* (*)();
-    static const EncodingModule* const table =
-        reinterpret_cast<Entry>(imaging_module_entry(ENCODING_MODULE_ENTRY))();
-    return *table;
+    return module_table<EncodingModule>(ENCODING_MODULE_ENTRY);
 }
 
 }  // namespace quillory

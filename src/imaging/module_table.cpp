@@ -55,10 +55,7 @@ void* imaging_module_entry(const char* entry)
 
 const PhotoModule& photo_module()
 {
-    using Entry = const PhotoModule* (*)();
-    static const PhotoModule* const table =
-        reinterpret_cast<Entry>(imaging_module_entry(PHOTO_MODULE_ENTRY))();
-    return *table;
+    return module_table<PhotoModule>(PHOTO_MODULE_ENTRY);
 }
 
 }  // namespace quillory

@@ -39,6 +39,16 @@ inline constexpr const char* ENCODING_MODULE_ENTRY = "quillory_encoding_module";
 // or lacks the function.
 [[nodiscard]] void* imaging_module_entry(const char* entry);
 
+// The table the module's function `entry` hands over, asked for once: each
+// Table type has one entry.
+template <typename Table>
+[[nodiscard]] const Table& module_table(const char* entry)
+{
+    using Entry = const Table* (*)();
+    static const Table* const table = reinterpret_cast<Entry>(imaging_module_entry(entry))();
+    return *table;
+}
+
 // The module's photo table, loaded on first use. Throws std::runtime_error
 // when it cannot be loaded. Tests call it to hold the JPEG decoders side by
 // side.
