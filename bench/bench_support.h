@@ -44,6 +44,7 @@ public:
     QString choose_image_path() override { return {}; }
     QString choose_picture_path(const QString&) override { return {}; }
     SaveAnswer choose_save_path(const QString&, const QString&) override { return {}; }
+    bool confirm_replacing(const QString&) override { return false; }
     void show_error(const QString&) override {}
     UnsavedPictureChoice ask_about_unsaved_picture() override
     {

@@ -169,53 +169,6 @@ TEST_F(Export, PlantedSymbolicLinksAreNeverWrittenThrough)
     EXPECT_FALSE(QFileInfo(QDir(home.exports()).filePath(match.captured(1) + ".png")).isSymLink());
 }
 
-TEST(AtomicFileWriter, ReplacesASymbolicLinkInsteadOfFollowingIt)
-{
-    QTemporaryDir folder;
-    const QString target = folder.filePath("target");
-    const QString link = folder.filePath("link.png");
-    testing::write_file(target, "old");
-    ASSERT_TRUE(QFile::link(target, link));
-    AtomicFileWriter().save(link, "new");
-    EXPECT_FALSE(QFileInfo(link).isSymLink());
-    QFile written(link), untouched(target);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly) && untouched.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), "new");
-    EXPECT_EQ(untouched.readAll(), "old");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
-}
-
-// Leftovers of saves killed midway go; everything else stays: a fresh
-// temporary (a save under way), the exports, and what only looks like one.
-TEST(AtomicFileWriter, RemovesOnlyStaleTemporariesOfItsOwn)
-{
-    QTemporaryDir folder;
-    const auto make = [&](const QString& name, qint64 seconds_old) {
-        const QString path = folder.filePath(name);
-        testing::write_file(path, "bytes");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds_old),
-                                     QFileDevice::FileModificationTime));
-    };
-    make(".dot_art-20261215-093000.png.3141592653.part", 120);  // stale
-    make(".dot_art-20261215-093000.jpg.2718281828.part", 5);    // a save under way
-    make("dot_art-20261215-093000.png", 120);
-    make(".dot_art-20261215-093000.png.notanumber.part", 120);
-    make("notes.part", 120);
-    ASSERT_TRUE(QFile::link(folder.filePath("dot_art-20261215-093000.png"),
-                            folder.filePath(".link.png.1.part")));
-
-    EXPECT_EQ(AtomicFileWriter::remove_stale_temporaries(folder.path()), 1);
-    EXPECT_EQ(QDir(folder.path())
-                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                             QDir::Name),
-              QStringList({".dot_art-20261215-093000.jpg.2718281828.part",
-                           ".dot_art-20261215-093000.png.notanumber.part", ".link.png.1.part",
-                           "dot_art-20261215-093000.png", "notes.part"}));
-    EXPECT_EQ(AtomicFileWriter::remove_stale_temporaries(folder.filePath("missing")), 0);
-}
-
 // HOME as a program may find it; all but a full path mean the account's home.
 class HomeVariable : public ::testing::TestWithParam<const char*> {
 protected:
@@ -293,15 +246,13 @@ protected:
     }
 };
 
-TEST_F(FailingExport, LeavesNoHalfWrittenFileAndKeepsWhatWasFinished)
+TEST_F(FailingExport, LeavesNoneOfTheSetAndSaysWhichFileFailed)
 {
     studio->canvas_export().save_current_art();
     ASSERT_EQ(dialogs->errors_shown.size(), 1);
     EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Tallennus epäonnistui:\n"));
     EXPECT_TRUE(dialogs->errors_shown[0].contains(".png ei voitu kirjoittaa: levy on täynnä."));
-    const QStringList files = home.exported_files();
-    ASSERT_EQ(files.size(), 1) << files.join(' ').toStdString();  // no temporary file either
-    EXPECT_TRUE(files[0].endsWith(".ps"));
+    EXPECT_EQ(QDir(home.exports()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 }  // namespace

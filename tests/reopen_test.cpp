@@ -190,6 +190,26 @@ TEST_F(PaletteSaving, WritesTheChosenFormatAndSaysSo)
     EXPECT_TRUE(dialogs->errors_shown.isEmpty());
 }
 
+// The dialog asks about a name typed whole; a name typed without its suffix
+// is completed first and asked about here, before anything is replaced.
+TEST_F(PaletteSaving, AsksBeforeReplacingAFileNamedWithoutItsSuffix)
+{
+    const QString kept = QDir(home.path()).filePath("holiday2.gpl");
+    testing::write_file(kept, "the user's own palette");
+    for (const bool replace : {false, true}) {
+        dialogs->replace_answers << replace;
+        save_as(QStringLiteral("holiday2"), QStringLiteral("GIMP-paletti (*.gpl)"));
+        EXPECT_EQ(dialogs->replace_questions.size(), replace ? 2 : 1);
+        EXPECT_EQ(read_all(kept) == "the user's own palette", !replace);
+        EXPECT_EQ(status().startsWith("Paletti tallennettu"), replace) << status().toStdString();
+    }
+    EXPECT_EQ(dialogs->replace_questions.last(), kept);
+    EXPECT_EQ(status(), QStringLiteral("Paletti tallennettu: holiday2.gpl"));
+
+    save_as(QStringLiteral("fresh"), QStringLiteral("GIMP-paletti (*.gpl)"));
+    EXPECT_EQ(dialogs->replace_questions.size(), 2);  // a new name asks nothing
+}
+
 TEST_F(PaletteSaving, CancelledDialogWritesNothing)
 {
     studio->palette_source().save_palette_file();

@@ -176,6 +176,12 @@ SaveAnswer ScriptedDialogs::choose_save_path(const QString&, const QString&)
     return save_answers.isEmpty() ? SaveAnswer() : save_answers.takeFirst();
 }
 
+bool ScriptedDialogs::confirm_replacing(const QString& path)
+{
+    replace_questions << path;
+    return !replace_answers.isEmpty() && replace_answers.takeFirst();
+}
+
 void ScriptedDialogs::show_error(const QString& message)
 {
     errors_shown << message;

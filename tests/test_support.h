@@ -114,10 +114,14 @@ public:
     // Taken one per save dialog; none left means cancel.
     QList<SaveAnswer> save_answers;
     QStringList picture_folders_offered;
+    // Taken one per question about replacing a file; none left means no.
+    QList<bool> replace_answers;
+    QStringList replace_questions;
 
     QString choose_image_path() override;
     QString choose_picture_path(const QString& folder) override;
     SaveAnswer choose_save_path(const QString& proposed, const QString& filters) override;
+    bool confirm_replacing(const QString& path) override;
     void show_error(const QString& message) override;
     UnsavedPictureChoice ask_about_unsaved_picture() override;
 };

@@ -1,13 +1,10 @@
 #include "atomic_file_writer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
-#include <ctime>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -16,6 +13,7 @@
 #include <unistd.h>
 
 #include "qt_failure.h"
+#include "temporary_file.h"
 
 namespace quillory {
 namespace {
@@ -26,60 +24,57 @@ namespace {
              .arg(QFileInfo(path).fileName(), system_error_reason(error_number)));
 }
 
-// The hidden name of a temporary file for `name`: ".name.NUMBER.part".
-std::string temporary_name(const std::string& name, quint32 number)
+std::string native_path(const QString& path)
 {
-    return '.' + name + '.' + std::to_string(number) + ".part";
+    return QFile::encodeName(path).toStdString();
 }
 
-bool is_temporary_name(const QString& name)
+// The folder part of a native path, "" for a bare name.
+std::string folder_of(const std::string& path)
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^\..+\.\d+\.part$)"));
-    return pattern.match(name).hasMatch();
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A new, empty file of a fresh hidden name beside the final one, removed
-// again unless it is kept. O_EXCL makes sure it is new: not a link, nor a
-// file of someone else's.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& final_path)
-    {
-        const auto slash = final_path.rfind('/');
-        const std::string folder =
-            slash == std::string::npos ? "" : final_path.substr(0, slash + 1);
-        const std::string name = final_path.substr(folder.size());
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = folder + temporary_name(name, QRandomGenerator::global()->generate());
-            descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (descriptor_ >= 0 || errno != EEXIST) break;
+// Whether an entry, a dangling symbolic link too, has the name `base` + any of `suffixes`.
+bool any_entry_exists(const QString& base, const QStringList& suffixes)
+{
+    for (const QString& suffix : suffixes) {
+        struct stat entry {};
+        if (::lstat(native_path(base + suffix).c_str(), &entry) == 0) return true;
+    }
+    return false;
+}
+
+// Puts the folder's new names on disk too, as far as the file system lets it.
+void sync_folder(const std::string& folder)
+{
+    const int descriptor =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    (void)::fsync(descriptor);
+    ::close(descriptor);
+}
+
+using Temporaries = std::vector<std::unique_ptr<TemporaryFile>>;
+
+// Gives every file of a set its name under `base`: all of them, or none when
+// a name is taken (false) or cannot be given (thrown).
+bool publish_all_new(const Temporaries& temporaries,
+                     const std::vector<AtomicFileWriter::SetFile>& files, const QString& base)
+{
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const QString path = base + files[index].suffix;
+        if (temporaries[index]->publish_new(native_path(path))) continue;
+        const int error = errno;
+        for (std::size_t published = 0; published < index; ++published) {
+            temporaries[published]->unpublish();
         }
+        if (error == EEXIST) return false;
+        fail_to_write(path, error);
     }
-    ~TemporaryFile()
-    {
-        if (descriptor_ >= 0) ::close(descriptor_);
-        if (!kept_) ::unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    [[nodiscard]] int descriptor() const { return descriptor_; }
-    [[nodiscard]] bool close()
-    {
-        const int descriptor = std::exchange(descriptor_, -1);
-        return ::close(descriptor) == 0;
-    }
-    [[nodiscard]] bool rename_to(const std::string& final_path)
-    {
-        kept_ = ::rename(path_.c_str(), final_path.c_str()) == 0;
-        return kept_;
-    }
-
-private:
-    std::string path_;
-    int descriptor_ = -1;
-    bool kept_ = false;
-};
+    return true;
+}
 
 }  // namespace
 
@@ -88,42 +83,52 @@ AtomicFileWriter::AtomicFileWriter(WriteBytes write_bytes)
 {
 }
 
-void AtomicFileWriter::save(const QString& path, const QByteArray& bytes) const
+// A temporary file in `folder` that holds `bytes` on disk; `path` names the
+// file in a failure's message.
+std::unique_ptr<TemporaryFile> AtomicFileWriter::written_temporary(const std::string& folder,
+                                                                   const QString& path,
+                                                                   const QByteArray& bytes) const
 {
-    const std::string final_path = QFile::encodeName(path).toStdString();
-    TemporaryFile temporary(final_path);
-    if (temporary.descriptor() < 0) fail_to_write(path, errno);
-
+    auto temporary = std::make_unique<TemporaryFile>(folder);
+    if (temporary->descriptor() < 0) fail_to_write(path, errno);
     const char* next = bytes.constData();
     std::size_t left = static_cast<std::size_t>(bytes.size());
     while (left > 0) {
-        const ssize_t written = write_bytes_(temporary.descriptor(), next, left);
+        const ssize_t written = write_bytes_(temporary->descriptor(), next, left);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) fail_to_write(path, written < 0 ? errno : ENOSPC);
         next += written;
         left -= static_cast<std::size_t>(written);
     }
-    // On disk before the name points at it: a crash leaves the old file or the new.
-    if (::fsync(temporary.descriptor()) != 0) fail_to_write(path, errno);
-    if (!temporary.close()) fail_to_write(path, errno);
-    if (!temporary.rename_to(final_path)) fail_to_write(path, errno);
+    if (!temporary->sync_and_close()) fail_to_write(path, errno);
+    return temporary;
 }
 
-int AtomicFileWriter::remove_stale_temporaries(const QString& folder, std::chrono::seconds age)
+void AtomicFileWriter::save(const QString& path, const QByteArray& bytes) const
 {
-    const QDir entries(folder);
-    const std::time_t now = std::time(nullptr);
-    int removed = 0;
-    for (const QString& name : entries.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!is_temporary_name(name)) continue;
-        const QByteArray path = QFile::encodeName(entries.filePath(name));
-        struct stat entry {};
-        // Never a link, a folder or anything but a file this writer could have made.
-        if (::lstat(path.constData(), &entry) != 0 || !S_ISREG(entry.st_mode)) continue;
-        if (now - entry.st_mtime < age.count()) continue;
-        if (::unlink(path.constData()) == 0) ++removed;
+    const std::string final_path = native_path(path);
+    const std::string folder = folder_of(final_path);
+    (void)remove_stale_temporary_files(folder.empty() ? "." : folder);
+    const std::unique_ptr<TemporaryFile> temporary = written_temporary(folder, path, bytes);
+    if (!temporary->publish_replacing(final_path)) fail_to_write(path, errno);
+}
+
+QString AtomicFileWriter::save_new_set(const QString& base, const std::vector<SetFile>& files,
+                                       const QStringList& related_suffixes) const
+{
+    const std::string folder = folder_of(native_path(base));
+    Temporaries temporaries;
+    for (const SetFile& file : files) {
+        temporaries.push_back(written_temporary(folder, base + file.suffix, file.bytes));
     }
-    return removed;
+    for (int number = 1;; ++number) {
+        const QString candidate = number == 1 ? base : base + '-' + QString::number(number);
+        if (any_entry_exists(candidate, related_suffixes)) continue;
+        if (publish_all_new(temporaries, files, candidate)) {
+            sync_folder(folder);
+            return candidate;
+        }
+    }
 }
 
 }  // namespace quillory

@@ -22,6 +22,7 @@
 #include "qt_failure.h"
 #include "studio_document.h"
 #include "studio_settings.h"
+#include "temporary_file.h"
 #include "user_dialogs.h"
 #include "vector_documents.h"
 
@@ -42,13 +43,9 @@ void ensure_folder(const QString& path)
     }
 }
 
-// Whether the folder holds an entry of this name: a file, a folder, or a
-// symbolic link, whether or not it points anywhere.
-bool entry_exists(const QString& path)
-{
-    struct stat entry {};
-    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
-}
+// Every file an export or a vector save writes: a base name taken by any of
+// them is taken for both, so that one number names one picture.
+const QStringList EXPORT_SUFFIXES{".ps", ".png", ".jpg", ".svg", ".pdf"};
 
 // The user's home folder: HOME when it is an absolute path, else the
 // account's own. Qt would fall back to the root folder.
@@ -90,23 +87,12 @@ QString CanvasExport::get_output_dir()
     return QDir(home_folder()).filePath(QStringLiteral("QuilloryExports"));
 }
 
-QString CanvasExport::unused_base_path(const QString& folder) const
+QString CanvasExport::base_path(const QString& folder) const
 {
     const QString slug = settings_.art_var.get().toLower().replace(' ', '_');
     const QString timestamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = QDir(folder).filePath(slug + '-' + timestamp);
-    const auto taken = [](const QString& candidate) {
-        for (const char* suffix : {".ps", ".png", ".jpg", ".svg", ".pdf"}) {
-            if (entry_exists(candidate + suffix)) return true;
-        }
-        return false;
-    };
-    QString candidate = base;
-    for (int number = 2; taken(candidate); ++number) {
-        candidate = base + '-' + QString::number(number);
-    }
-    return candidate;
+    return QDir(folder).filePath(slug + '-' + timestamp);
 }
 
 TurtleCanvas& CanvasExport::current_canvas() const
@@ -121,7 +107,7 @@ QString CanvasExport::prepare_base_path() const
     (void)current_canvas();
     const QString folder = get_output_dir();
     ensure_folder(folder);
-    return unused_base_path(folder);
+    return base_path(folder);
 }
 
 std::string CanvasExport::recipe_line() const
@@ -135,14 +121,16 @@ ExportedFiles CanvasExport::export_art()
     TurtleCanvas& canvas = current_canvas();
     canvas.screen().update();  // the raster then holds every shape the PostScript does
 
-    const ExportedFiles files{base + ".png", base + ".jpg", base + ".ps"};
     const std::string recipe = recipe_line();
-    writer_.save(files.ps, raw_bytes(postscript_document(canvas.screen(), recipe)));
     const QImage shown = current_picture();
-    writer_.save(files.png, encode_png(shown, {.recipe = recipe}));
-    writer_.save(files.jpg, encode_jpeg(shown, JPEG_QUALITY, {.recipe = recipe}));
+    const QString saved =
+        writer_.save_new_set(base,
+                             {{".ps", raw_bytes(postscript_document(canvas.screen(), recipe))},
+                              {".png", encode_png(shown, {.recipe = recipe})},
+                              {".jpg", encode_jpeg(shown, JPEG_QUALITY, {.recipe = recipe})}},
+                             EXPORT_SUFFIXES);
     document_.mark_saved();
-    return files;
+    return {saved + ".png", saved + ".jpg", saved + ".ps"};
 }
 
 void CanvasExport::save_vector_art()
@@ -152,10 +140,13 @@ void CanvasExport::save_vector_art()
         const QString base = prepare_base_path();
         const TurtleScreen& screen = current_canvas().screen();
         const std::string recipe = recipe_line();
-        writer_.save(base + ".svg", raw_bytes(svg_document(screen, recipe)));
-        writer_.save(base + ".pdf", pdf_document(screen, recipe));
+        const QString saved =
+            writer_.save_new_set(base,
+                                 {{".svg", raw_bytes(svg_document(screen, recipe))},
+                                  {".pdf", pdf_document(screen, recipe)}},
+                                 EXPORT_SUFFIXES);
         settings_.status_var.set(QStringLiteral("Tallennettu: %1 ja %2")
-                                     .arg(file_name(base + ".svg"), file_name(base + ".pdf")));
+                                     .arg(file_name(saved + ".svg"), file_name(saved + ".pdf")));
     });
     if (failure) dialogs_.show_error(QStringLiteral("Tallennus epäonnistui:\n") + *failure);
 }
@@ -182,7 +173,7 @@ void CanvasExport::copy_picture() const
 void CanvasExport::remove_stale_temporaries()
 {
     try {
-        (void)AtomicFileWriter::remove_stale_temporaries(get_output_dir());
+        (void)remove_stale_temporary_files(QFile::encodeName(get_output_dir()).toStdString());
     } catch (const std::runtime_error&) {
         // Without a home folder there is no export folder to tidy.
     }

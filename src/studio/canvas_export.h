@@ -33,11 +33,12 @@ public:
     // path, else the account's). Throws std::runtime_error when there is none.
     [[nodiscard]] static QString get_output_dir();
 
-    // Writes the .ps, .png and .jpg files, in this order, and returns their
-    // paths; the picture then counts as saved. A base name already taken by any entry (a dangling
-    // symbolic link too) gets "-2", "-3", … so that no export replaces or writes through one.
-    // Throws std::runtime_error with a description; files finished before a failure stay, and none
-    // is left half-written.
+    // Writes the .ps, .png and .jpg files as one set and returns their paths;
+    // the picture then counts as saved. A base name already taken by any entry
+    // (a dangling symbolic link too), or by another window's export at the same
+    // moment, gets "-2", "-3", … so that no export replaces or writes through
+    // one. Throws std::runtime_error with a description; then none of the
+    // three files remains.
     ExportedFiles export_art();
 
     // "Tallenna Uudelleen": exports with the studio busy and reports the file
@@ -68,8 +69,9 @@ public:
 private:
     // The current drawing surface; throws when there is none.
     [[nodiscard]] TurtleCanvas& current_canvas() const;
-    [[nodiscard]] QString unused_base_path(const QString& folder) const;
-    // The export folder, created when missing, and a base name free in it.
+    // The path of the files, without their endings, named after the style and the time.
+    [[nodiscard]] QString base_path(const QString& folder) const;
+    // The export folder, created when missing, and the base path in it.
     [[nodiscard]] QString prepare_base_path() const;
     // The recipe line of the picture on the surface, or nothing.
     [[nodiscard]] std::string recipe_line() const;

@@ -42,6 +42,14 @@ QString palette_tooltip(const Palette& palette)
     return QStringLiteral("<table cellspacing='2'>%1</table>").arg(rows);
 }
 
+// Whether the folder holds an entry of this name: a file, a folder, or a
+// symbolic link, whether or not it points anywhere.
+bool entry_exists(const QString& path)
+{
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+}
+
 }  // namespace
 
 PaletteSource::PaletteSource(StudioDocument& document, StudioSettings& settings, BusyState& busy,
@@ -109,6 +117,12 @@ void PaletteSource::save_palette_file()
         proposed_palette_file_name(photo, PaletteFormat::Gimp), palette_file_filters());
     if (answer.path.isEmpty()) return;
     const PaletteFile file = palette_file_for(answer.path, answer.filter);
+    // The dialog asked about the name as typed; a suffix added to it names
+    // another file, which is replaced only when the user says so.
+    if (file.path != answer.path && entry_exists(file.path) &&
+        !dialogs_.confirm_replacing(file.path)) {
+        return;
+    }
     const std::optional<QString> failure = busy_.run_catching(
         [&] { save_palette(document_.rgb_colors(), palette_name_for(photo), file, writer_); });
     if (failure) {

@@ -1,5 +1,7 @@
 #include "user_dialogs.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -24,6 +26,18 @@ QString QtUserDialogs::choose_picture_path(const QString& folder)
 SaveAnswer QtUserDialogs::choose_save_path(const QString& proposed, const QString& filters)
 {
     return ask_where_to_save(parent_, proposed, filters);
+}
+
+bool QtUserDialogs::confirm_replacing(const QString& path)
+{
+    // The save dialog's own question and title, in its translation.
+    const QString question =
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+            .arg(QFileInfo(path).fileName());
+    const auto answer =
+        QMessageBox::warning(parent_, QCoreApplication::translate("QFileDialog", "Save As"),
+                             question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
 }
 
 void QtUserDialogs::show_error(const QString& message)

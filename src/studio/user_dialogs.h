@@ -28,6 +28,10 @@ public:
     // (joined by ";;"), and the filter chosen; an empty path when cancelled.
     virtual SaveAnswer choose_save_path(const QString& proposed, const QString& filters) = 0;
 
+    // Whether the user wants the existing file `path` replaced: asked as the
+    // save dialog asks of a name typed whole, for a name the program completed.
+    virtual bool confirm_replacing(const QString& path) = 0;
+
     // Shows `message` in a modal error box titled "Virhe".
     virtual void show_error(const QString& message) = 0;
 
@@ -43,6 +47,7 @@ public:
     QString choose_image_path() override;
     QString choose_picture_path(const QString& folder) override;
     SaveAnswer choose_save_path(const QString& proposed, const QString& filters) override;
+    bool confirm_replacing(const QString& path) override;
     void show_error(const QString& message) override;
     UnsavedPictureChoice ask_about_unsaved_picture() override;
 
