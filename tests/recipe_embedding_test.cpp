@@ -22,6 +22,7 @@
 #include "test_support.h"
 #include "turtle_screen.h"
 #include "vector_documents.h"
+#include "xml_property.h"
 
 namespace quillory {
 namespace {
@@ -95,6 +96,40 @@ std::string description(const std::string& inside)
 const std::string OTHER_TOOLS_PACKET =
     description(R"(<rdf:Description rdf:about="" xmlns:xmp="http://ns.adobe.com/xap/1.0/">)"
                 R"(<xmp:CreatorTool>Some Editor</xmp:CreatorTool></rdf:Description>)");
+
+// An SVG whose recipe element lies `depth` elements deep: svg, groups,
+// metadata, the recipe.
+QByteArray nested_svg(int depth)
+{
+    const QByteArray groups = QByteArray("<g>").repeated(depth - 3);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\">" + groups +
+           QByteArray::fromStdString(svg_recipe_metadata(LINE)) +
+           QByteArray("</g>").repeated(depth - 3) + "</svg>\n";
+}
+
+// An XMP packet whose recipe lies `depth` elements deep.
+std::string nested_packet(int depth)
+{
+    const std::string packet = recipe_xmp_packet(LINE);
+    const std::size_t inside = packet.find("<rdf:RDF");
+    QByteArray groups = QByteArray("<g>").repeated(depth - 4);
+    QByteArray ends = QByteArray("</g>").repeated(depth - 4);
+    return std::string(packet)
+        .insert(packet.find("</rdf:RDF>"), ends.toStdString())
+        .insert(packet.find('>', inside) + 1, groups.toStdString());
+}
+
+// `pdf` with its metadata stream compressed as another tool rewrites it,
+// `filter` named in its dictionary and the stream's data after `line_end`.
+QByteArray metadata_deflated(QByteArray pdf, const QByteArray& filter = "/Filter /FlateDecode",
+                             const QByteArray& line_end = "\n")
+{
+    const qsizetype dictionary = pdf.indexOf("/Type /Metadata");
+    const qsizetype start = pdf.indexOf("stream\n", dictionary) + 7;
+    const qsizetype end = pdf.indexOf("\nendstream", start);
+    pdf.replace(start - 1, end - start + 1, line_end + deflated(pdf.mid(start, end - start)));
+    return pdf.insert(dictionary, filter + '\n');
+}
 
 // A recipe whose line spans several PostScript comment lines (100 colours)
 // and holds every character XML escapes and one beyond ASCII.
@@ -208,6 +243,19 @@ std::vector<Container> files_without_a_recipe()
                              raw_bytes(svg_document(drawn_screen(), line.toStdString()));
                          return svg.replace("&lt;beta&gt;", "<beta/>");
                      }});
+    files.push_back(
+        {"svg_prefix_declared_again_for_another_namespace", [] {
+             return QByteArray(
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                 "xmlns:q=\"https://quillory.example/ns/recipe/1.0/\"><metadata "
+                 "xmlns:q=\"https://example.org/\"><q:recipe>{}</q:recipe></metadata></svg>");
+         }});
+    files.push_back({"pdf_compressed_metadata_past_the_inflation_bound", [] {
+                         // Blank space before the recipe, far more than a packet holds.
+                         QByteArray pdf = pdf_document(drawn_screen(), LINE);
+                         pdf.insert(pdf.indexOf("<rdf:RDF"), QByteArray(4 << 20, ' '));
+                         return metadata_deflated(pdf);
+                     }});
     files.push_back({"gif", [] { return QByteArray("GIF89a\x01\x00\x01\x00", 10); }});
     files.push_back({"blank_text", [] { return QByteArray("\xef\xbb\xbf \r\n"); }});
     return files;
@@ -290,6 +338,32 @@ INSTANTIATE_TEST_SUITE_P(
                              QByteArray::fromStdString(recipe_xmp_packet(LINE)) +
                              "\nendstream\nendobj\n%%EOF\n";
                   }},
+        Container{"svg_nested_to_the_deepest_level_read",
+                  [] { return nested_svg(static_cast<int>(MAX_XML_DEPTH)); }},
+        Container{"svg_with_declarations_comments_and_instructions",
+                  [] {
+                      return QByteArray(
+                                 "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [ <!ENTITY e \"<g>\"> "
+                                 "<!-- ']> --> ]>\n<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                                 "<!-- <metadata> --><?editor keep='<'?><g><![CDATA[<g>]]></g>") +
+                             QByteArray::fromStdString(svg_recipe_metadata(LINE)) + "</svg>";
+                  }},
+        Container{"pdf_metadata_compressed_by_another_tool",
+                  [] { return metadata_deflated(pdf_document(drawn_screen(), LINE)); }},
+        Container{"pdf_metadata_compressed_with_a_filter_array_and_crlf",
+                  [] {
+                      return metadata_deflated(pdf_document(drawn_screen(), LINE),
+                                               "/Filter[/FlateDecode]", "\r\n");
+                  }},
+        Container{"pdf_compressed_then_updated_by_appending",
+                  [] {
+                      Recipe first = recipe_with_markup();
+                      first.version = "0.0.9";
+                      return metadata_deflated(pdf_document(drawn_screen(), recipe_json(first))) +
+                             "7 0 obj\n<< /Type /Metadata /Subtype /XML >>\nstream\n" +
+                             QByteArray::fromStdString(recipe_xmp_packet(LINE)) +
+                             "\nendstream\nendobj\n%%EOF\n";
+                  }},
         Container{"recipe_file_with_byte_order_mark",
                   [] { return QByteArray("\xef\xbb\xbf") + RECIPE + "\r\n"; }}),
     testing::CaseName());
@@ -322,6 +396,7 @@ QByteArray with(std::string from, const std::string& to)
 }
 
 const std::string TOO_LONG = "yli 65 536 tavua";
+const std::string DEEP = "sisäkkäin yli 256 tasoa";
 
 INSTANTIATE_TEST_SUITE_P(
     Hostile, HostileRecipeFile,
@@ -349,6 +424,33 @@ INSTANTIATE_TEST_SUITE_P(
                           return png_with(png_chunk("zTXt", KEY + '\0' + deflated(bomb)));
                       },
                       TOO_LONG},
+        HostileRecipe{"svg_nested_100000_levels", [] { return nested_svg(100'000); }, DEEP},
+        HostileRecipe{"svg_nested_a_level_too_deep",
+                      [] { return nested_svg(static_cast<int>(MAX_XML_DEPTH) + 1); }, DEEP},
+        HostileRecipe{"svg_declaring_the_namespace_over_and_over",
+                      [] {
+                          QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"";
+                          for (int prefix = 0; prefix <= static_cast<int>(MAX_XML_DEPTH);
+                               ++prefix) {
+                              svg += " xmlns:q" + QByteArray::number(prefix) +
+                                     "=\"https://quillory.example/ns/recipe/1.0/\"";
+                          }
+                          return svg + "><metadata/></svg>";
+                      },
+                      DEEP},
+        HostileRecipe{"pdf_packet_nested_100000_levels",
+                      [] {
+                          return pdf_document(drawn_screen(), "") + "7 0 obj\n<< >>\nstream\n" +
+                                 QByteArray::fromStdString(nested_packet(100'000)) +
+                                 "\nendstream\nendobj\n";
+                      },
+                      DEEP},
+        HostileRecipe{"nul_byte_in_a_key",
+                      [] { return with("\"style\"", std::string("\"sty\0le\"", 8)); },
+                      "ohjausmerkki 0x00 (NUL-tavu)"},
+        HostileRecipe{"nul_in_a_key_written_as_an_escape",
+                      [] { return with("\"style\"", "\"sty\\u0000le\""); },
+                      "kentän nimessä \"sty\\x00le\" on ohjausmerkki"},
         HostileRecipe{"long_postscript_comment",
                       [] {
                           QByteArray document = "%!PS-Adobe-3.0\n%%QuilloryRecipe: {";

@@ -143,7 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "Resepti"},
         UnopenableFile{"not_a_picture",
                        [](const QString&) { return QByteArray("Muistiinpanoja.\n"); }, NO_RECIPE},
-        UnopenableFile{"empty", [](const QString&) { return QByteArray(); }, "tyhjä"}),
+        UnopenableFile{"empty", [](const QString&) { return QByteArray(); }, "tyhjä"},
+        UnopenableFile{"svg_nested_100000_levels",
+                       [](const QString&) {
+                           return "<svg xmlns=\"http://www.w3.org/2000/svg\">" +
+                                  QByteArray("<g>").repeated(100'000);
+                       },
+                       XML_TOO_DEEP}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Reopen, CancelledDialogChangesNothing)

@@ -1,7 +1,5 @@
 #include "jpeg_xmp.h"
 
-#include <QXmlStreamReader>
-
 namespace quillory {
 namespace {
 
@@ -14,11 +12,6 @@ constexpr unsigned char END_OF_IMAGE = 0xd9;
 bool stands_alone(unsigned char marker)
 {
     return marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7);
-}
-
-QString qt_text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -49,28 +42,6 @@ std::vector<std::string_view> jpeg_xmp_packets(std::span<const unsigned char> fi
         offset += length;
     }
     return packets;
-}
-
-std::optional<std::string> xmp_property(std::string_view packet, std::string_view namespace_uri,
-                                        std::string_view name)
-{
-    const QString wanted_namespace = qt_text(namespace_uri);
-    const QString wanted_name = qt_text(name);
-    QXmlStreamReader reader(QByteArray(packet.data(), static_cast<qsizetype>(packet.size())));
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement) continue;
-        if (reader.namespaceUri() == wanted_namespace && reader.name() == wanted_name) {
-            const QString text = reader.readElementText();
-            if (reader.hasError()) return std::nullopt;
-            return text.toStdString();
-        }
-        for (const QXmlStreamAttribute& attribute : reader.attributes()) {
-            if (attribute.namespaceUri() == wanted_namespace && attribute.name() == wanted_name) {
-                return attribute.value().toString().toStdString();
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace quillory

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include <zlib.h>
-
 #include <stdexcept>
+
+#include "zlib_inflation.h"
 
 namespace quillory {
 namespace {
@@ -35,19 +35,8 @@ std::string checked(std::string text, std::size_t max_bytes)
 // stops with std::length_error as soon as it would pass `max_bytes`.
 std::optional<std::string> inflated(std::string_view compressed, std::size_t max_bytes)
 {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) return std::nullopt;
-    std::string text(max_bytes + 1, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    stream.next_out = reinterpret_cast<Bytef*>(text.data());
-    stream.avail_out = static_cast<uInt>(text.size());
-    const int status = inflate(&stream, Z_FINISH);
-    const std::size_t produced = stream.total_out;
-    inflateEnd(&stream);
-    if (produced > max_bytes) too_long();
-    if (status != Z_STREAM_END) return std::nullopt;
-    text.resize(produced);
+    std::optional<std::string> text = inflated_start(compressed, max_bytes + 1);
+    if (text && text->size() > max_bytes) too_long();
     return text;
 }
 

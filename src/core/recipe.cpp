@@ -146,6 +146,32 @@ Palette palette_field(const QJsonObject& object)
     return palette;
 }
 
+// JSON allows no control character inside its text but blank space, and
+// Qt's reader takes one in a key without a word: "sty\0le" would then be
+// reported as a missing "style".
+void check_no_control_bytes(std::string_view json)
+{
+    const auto control = std::ranges::find_if(json, [](char character) {
+        const auto byte = static_cast<unsigned char>(character);
+        return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r';
+    });
+    if (control == json.end()) return;
+    char code[5];
+    std::snprintf(code, sizeof code, "0x%02x", static_cast<unsigned>(*control));
+    refuse(std::string("siinä on ohjausmerkki ") + code + (*control == 0 ? " (NUL-tavu)" : "") +
+           ", jota reseptissä ei saa olla");
+}
+
+// A key written with an escape ("sty\u0000le") is no key of a recipe either.
+void check_keys_printable(const QJsonObject& object)
+{
+    for (const QString& key : object.keys()) {
+        if (std::ranges::any_of(key, [](QChar unit) { return unit.unicode() < 0x20; })) {
+            refuse("kentän nimessä " + quoted(key.toStdString()) + " on ohjausmerkki");
+        }
+    }
+}
+
 const ArtStyle& style_named(const std::string& name)
 {
     const ArtStyle* style = find_style(name);
@@ -186,6 +212,7 @@ std::string recipe_json(const Recipe& recipe)
 Recipe parse_recipe(std::string_view json)
 {
     if (json.size() > MAX_RECIPE_BYTES) throw RecipeError(RECIPE_TOO_LONG);
+    check_no_control_bytes(json);
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(
         QByteArray(json.data(), static_cast<qsizetype>(json.size())), &error);
@@ -196,6 +223,7 @@ Recipe parse_recipe(std::string_view json)
         refuse("kenttä " + quoted(*key) + " on siinä kahdesti");
     }
     const QJsonObject object = document.object();
+    check_keys_printable(object);
     if (object.value(QLatin1String("quillory")).toInt() != RECIPE_FORMAT) {
         refuse("tuntematon reseptin muoto");
     }

@@ -40,11 +40,15 @@ inline constexpr std::uint64_t MAX_REPLAY_POSITION = std::uint64_t{1} << 27;
 // of 100 colours adds 1,000), so a longer one is refused before it is parsed.
 inline constexpr std::size_t MAX_RECIPE_BYTES = 64 * 1024;
 
-// What RecipeError says of a file that holds no recipe at all, and of one
-// whose recipe is longer than MAX_RECIPE_BYTES.
+// What RecipeError says of a file that holds no recipe at all, of one
+// whose recipe is longer than MAX_RECIPE_BYTES, and of an SVG or XMP
+// packet whose elements nest deeper than MAX_XML_DEPTH (xml_property.h).
 inline constexpr const char* NO_RECIPE = "Tiedostossa ei ole Quillory-reseptiä.";
 inline constexpr const char* RECIPE_TOO_LONG =
     "Resepti ei kelpaa: se on yli 65 536 tavua pitkä, paljon pidempi kuin mikään oikea resepti.";
+inline constexpr const char* XML_TOO_DEEP =
+    "Reseptiä ei voitu lukea: tiedoston XML-elementtejä on sisäkkäin yli 256 tasoa, paljon "
+    "enemmän kuin missään oikeassa tiedostossa.";
 
 // A recipe that cannot be used; what() says why, in Finnish.
 class RecipeError : public std::runtime_error {
@@ -63,9 +67,10 @@ public:
 [[nodiscard]] std::string recipe_json(const Recipe& recipe);
 
 // Reads recipe_json's line back. Throws RecipeError when the text is no such
-// line, or names an unknown style, a parameter the style does not offer, a
-// palette that is empty, too long or not of "#rrggbb" codes, another canvas,
-// or a position beyond MAX_REPLAY_POSITION.
+// line (naming a control character in it, a NUL byte in a key), or names an
+// unknown style, a parameter the style does not offer, a palette that is
+// empty, too long or not of "#rrggbb" codes, another canvas, or a position
+// beyond MAX_REPLAY_POSITION.
 [[nodiscard]] Recipe parse_recipe(std::string_view json);
 
 // Draws the recipe's picture on `screen` (of the recipe's canvas size) with a

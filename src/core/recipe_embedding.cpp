@@ -1,12 +1,16 @@
 #include "recipe_embedding.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "jpeg_xmp.h"
+#include "pdf_xmp.h"
 #include "png_text.h"
 #include "recipe.h"
+#include "xml_property.h"
+#include "zlib_inflation.h"
 
 namespace quillory {
 namespace {
@@ -15,6 +19,7 @@ constexpr std::string_view RECIPE_XMP_NAMESPACE = "https://quillory.example/ns/r
 constexpr std::string_view RECIPE_XMP_PROPERTY = "recipe";
 
 static_assert(std::string_view(PNG_RECIPE_FIELD).ends_with(PNG_RECIPE_KEY));
+static_assert(MAX_XML_DEPTH == 256, "XML_TOO_DEEP names the depth");
 
 [[noreturn]] void no_recipe()
 {
@@ -47,10 +52,13 @@ std::string xml_escaped(std::string_view text)
 // The recipe property of an XMP packet or any XML document, or nothing.
 std::optional<std::string> xml_recipe(std::string_view xml)
 {
-    const std::optional<std::string> recipe =
-        xmp_property(xml, RECIPE_XMP_NAMESPACE, RECIPE_XMP_PROPERTY);
-    if (recipe) return within_bound(*recipe);
-    return std::nullopt;
+    try {
+        return xml_property(xml, RECIPE_XMP_NAMESPACE, RECIPE_XMP_PROPERTY, MAX_RECIPE_BYTES);
+    } catch (const std::length_error&) {
+        throw RecipeError(RECIPE_TOO_LONG);
+    } catch (const XmlTooDeep&) {
+        throw RecipeError(XML_TOO_DEEP);
+    }
 }
 
 }  // namespace
@@ -103,33 +111,28 @@ std::string jpeg_recipe(std::span<const unsigned char> file)
     no_recipe();
 }
 
-// The XMP packets of a PDF file in file order, found by their markers: each
-// from "<?xpacket begin=" to the next "<?xpacket end=…?>". One pass over
-// the file, whatever it holds.
-std::vector<std::string_view> pdf_xmp_packets(std::string_view document)
-{
-    constexpr std::string_view BEGIN = "<?xpacket begin=";
-    constexpr std::string_view END = "<?xpacket end=";
-    std::vector<std::string_view> packets;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t begin = document.find(BEGIN, from);
-        if (begin == std::string_view::npos) return packets;
-        const std::size_t end = document.find(END, begin + BEGIN.size());
-        if (end == std::string_view::npos) return packets;
-        const std::size_t close = document.find("?>", end + END.size());
-        from = close == std::string_view::npos ? document.size() : close + 2;
-        packets.push_back(document.substr(begin, from - begin));
-    }
-}
+// The most of a compressed metadata packet inflated: the longest recipe,
+// escaped, and room for what other tools write around it.
+constexpr std::size_t MAX_XMP_PACKET_BYTES = 2 * MAX_RECIPE_BYTES;
+// The most of all of a PDF's compressed packets inflated, so that a file of
+// many small ones that each inflate to the bound is read in milliseconds.
+constexpr std::size_t MAX_INFLATED_XMP_BYTES = 64 * MAX_XMP_PACKET_BYTES;
 
 // The last packet that names a recipe: a PDF saved again by appending (an
 // incremental update) puts its newer metadata after the old.
 std::string pdf_recipe(std::string_view document)
 {
-    const std::vector<std::string_view> packets = pdf_xmp_packets(document);
-    for (auto packet = packets.rbegin(); packet != packets.rend(); ++packet) {
-        if (auto recipe = xml_recipe(*packet)) return *recipe;
+    const std::vector<PdfXmpPacket> packets = pdf_xmp_packets(document);
+    std::size_t inflation_left = MAX_INFLATED_XMP_BYTES;
+    for (auto packet = packets.rbegin(); packet != packets.rend() && inflation_left > 0; ++packet) {
+        std::optional<std::string> inflated;
+        if (packet->deflated) {
+            inflated =
+                inflated_start(packet->stored, std::min(MAX_XMP_PACKET_BYTES, inflation_left));
+            inflation_left -= inflated ? inflated->size() : 0;
+            if (!inflated) continue;
+        }
+        if (auto recipe = xml_recipe(inflated ? *inflated : packet->stored)) return *recipe;
     }
     no_recipe();
 }

@@ -21,7 +21,8 @@ inline constexpr const char* PNG_RECIPE_FIELD = "png-comment-0-quillory-recipe";
 // JPEG: the property quillory:recipe of an XMP packet in an APP1 segment. A
 // tool may put packets of its own before it, or write it as an attribute.
 // PDF: the same packet as the document's metadata stream, uncompressed, so
-// that it is found by its packet markers.
+// that it is found by its packet markers; a tool that rewrites the file may
+// compress that stream with Flate.
 // The XMP packet that holds `recipe`, its text escaped as XML.
 [[nodiscard]] std::string recipe_xmp_packet(std::string_view recipe);
 
@@ -39,8 +40,9 @@ inline constexpr const char* PNG_RECIPE_FIELD = "png-comment-0-quillory-recipe";
 // the whole of a recipe file ("{…}"), the kind told by the file's first
 // bytes; XML's escapes are decoded. Throws RecipeError: NO_RECIPE when the
 // file holds none, RECIPE_TOO_LONG when the line is longer than
-// MAX_RECIPE_BYTES (before more of it is inflated or joined). The line
-// itself is checked by parse_recipe.
+// MAX_RECIPE_BYTES (before more of it is inflated or joined), XML_TOO_DEEP
+// when an SVG or XMP packet nests deeper than MAX_XML_DEPTH before it. The
+// line itself is checked by parse_recipe.
 [[nodiscard]] std::string recipe_text_in(std::span<const unsigned char> file);
 
 }  // namespace quillory

@@ -28,6 +28,7 @@
 #include "qt_text.h"
 #include "recipe.h"
 #include "recipe_embedding.h"
+#include "run_while_repainting.h"
 #include "settings_panel.h"
 #include "studio_window.h"
 #include "user_dialogs.h"
@@ -256,8 +257,11 @@ void Studio::open_picture_from_file()
     const QString path = dialogs_->choose_picture_path(folder_of_pictures());
     if (path.isEmpty()) return;
     const std::optional<QString> failure = busy_.run_catching([&] {
+        // A file of hundreds of megabytes takes a moment to read: the window
+        // repaints meanwhile.
         const std::string native_path = QFile::encodeName(path).toStdString();
-        add_picture(parse_recipe(recipe_text_in(read_photo_file(native_path))));
+        add_picture(run_while_repainting(
+            [&] { return parse_recipe(recipe_text_in(read_photo_file(native_path))); }));
         document_.mark_saved();
     });
     if (failure) {
