@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: once as built for
-# use, once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing (through sudo, or directly as root), builds and
+# runs every test: once as built for use, once more under AddressSanitizer
+# and UndefinedBehaviorSanitizer. Started through sudo, it builds and tests
+# as the user who typed it; as root (CI) it runs as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+source scripts/person.sh
+scripts/setup.sh test
+continue_as_person scripts/test.sh "$@"
 # The code keeps the layout of .clang-format.
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 scripts/build.sh

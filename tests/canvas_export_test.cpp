@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cerrno>
 #include <string>
@@ -228,6 +229,61 @@ TEST_F(Export, MissingHomeFolderIsNotCreated)
         << dialogs->errors_shown[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(home.path()).filePath("gone")));
 }
+
+// "Avaa vientikansio" with a desktop whose xdg-open answers as a table row
+// says: a fake xdg-open first in PATH, which notes that it ran.
+struct FileManagerCase {
+    const char* what;
+    const char* xdg_open;  // the script's body; nullptr for no xdg-open at all
+    bool reported;
+};
+
+class OpenExportFolder : public StudioFixture,
+                         public ::testing::WithParamInterface<FileManagerCase> {
+protected:
+    OpenExportFolder() : previous_path_(qgetenv("PATH"))
+    {
+        if (GetParam().xdg_open != nullptr) {
+            const QString script = programs_.filePath("xdg-open");
+            testing::write_file(script, QByteArray("#!/bin/sh\n/usr/bin/touch \"$0.ran\"\n") +
+                                            GetParam().xdg_open + '\n');
+            QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(programs_.path()));
+    }
+    ~OpenExportFolder() override { qputenv("PATH", previous_path_); }
+
+    QTemporaryDir programs_;
+
+private:
+    QByteArray previous_path_;
+};
+
+TEST_P(OpenExportFolder, SaysSoAndGivesThePathWhenNoFileManagerTakesIt)
+{
+    studio->canvas_export().open_export_folder();
+    const bool started = GetParam().xdg_open != nullptr;
+    const QString ran = programs_.filePath("xdg-open.ran");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !dialogs->errors_shown.isEmpty() || (started && QFileInfo::exists(ran)); }));
+    QTest::qWait(100);  // a report comes when xdg-open has ended, after it ran
+    EXPECT_TRUE(QFileInfo(home.exports()).isDir());
+    ASSERT_EQ(dialogs->errors_shown.size(), GetParam().reported ? 1 : 0);
+    if (GetParam().reported) {
+        EXPECT_EQ(dialogs->errors_shown[0],
+                  "Vientikansiota ei voitu näyttää: tiedostonhallintaa ei löydy.\nKansio on:\n" +
+                      CanvasExport::get_output_dir());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, OpenExportFolder,
+                         ::testing::Values(FileManagerCase{"opened", "exit 0", false},
+                                           FileManagerCase{"no_file_manager", "exit 3", true},
+                                           FileManagerCase{"killed", "kill -9 $$", true},
+                                           FileManagerCase{"no_xdg_open", nullptr, true}),
+                         [](const ::testing::TestParamInfo<FileManagerCase>& info) {
+                             return info.param.what;
+                         });
 
 // A disk that fills up while the PNG is written: half its bytes get through.
 class FailingExport : public StudioFixture {

@@ -2,12 +2,10 @@
 
 #include <QClipboard>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QUrl>
 
 #include <cerrno>
 #include <optional>
@@ -17,6 +15,7 @@
 #include <unistd.h>
 
 #include "busy_state.h"
+#include "file_manager.h"
 #include "imaging.h"
 #include "postscript_writer.h"
 #include "qt_failure.h"
@@ -184,10 +183,12 @@ void CanvasExport::open_export_folder()
     try {
         const QString folder = get_output_dir();
         ensure_folder(folder);
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
-            fail(QStringLiteral("Kansiota %1 ei voitu näyttää: tiedostonhallintaa ei löydy.")
-                     .arg(folder));
-        }
+        show_in_file_manager(folder, &lifetime_, [this, folder] {
+            dialogs_.show_error(
+                QStringLiteral("Vientikansiota ei voitu näyttää: tiedostonhallintaa ei löydy.\n"
+                               "Kansio on:\n%1")
+                    .arg(folder));
+        });
     } catch (const std::runtime_error& error) {
         dialogs_.show_error(QString::fromUtf8(error.what()));
     }

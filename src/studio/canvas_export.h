@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 
 #include <string>
@@ -63,7 +64,8 @@ public:
     static void remove_stale_temporaries();
 
     // "Avaa vientikansio": shows the export folder, created when missing, in
-    // the desktop's file manager; a failure is reported in an error box.
+    // the desktop's file manager; when none takes it, an error box says so and
+    // gives the folder's path.
     void open_export_folder();
 
 private:
@@ -81,6 +83,8 @@ private:
     BusyState& busy_;
     UserDialogs& dialogs_;
     AtomicFileWriter writer_;
+    // Ends, when the export goes, the reports of a file manager's start.
+    QObject lifetime_;
 };
 
 }  // namespace quillory

@@ -42,7 +42,11 @@ bool QtUserDialogs::confirm_replacing(const QString& path)
 
 void QtUserDialogs::show_error(const QString& message)
 {
-    QMessageBox::critical(parent_, QStringLiteral("Virhe"), message);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Virhe"), message, QMessageBox::Ok,
+                    parent_);
+    // The text can be copied: a reason to look up, a path to open elsewhere.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
 }
 
 UnsavedPictureChoice QtUserDialogs::ask_about_unsaved_picture()
