@@ -34,7 +34,7 @@ void render(benchmark::State& state, PictureFormat format, int scale)
         bytes = static_cast<std::size_t>(render_recipe(recipe, format, scale).size());
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
     if (format == PictureFormat::Png) {
-        state.counters["Mpixels/s"] = benchmark::Counter(
+        state.counters["Mpixels"] = benchmark::Counter(
             static_cast<double>(recipe.width) * recipe.height * scale * scale / 1e6,
             benchmark::Counter::kIsIterationInvariantRate);
     }
