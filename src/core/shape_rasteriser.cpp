@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quillory {
@@ -298,8 +299,7 @@ private:
 // needs drawing.
 class LineStamp {
 public:
-    explicit LineStamp(const LineCoverage& coverage)
-        : kind_(coverage.kind()), width_(coverage.width())
+    explicit LineStamp(const LineCoverage& coverage) : coverage_(coverage), width_(coverage.width())
     {
         const int height = coverage.height();
         weights_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height));
@@ -311,7 +311,7 @@ public:
         }
     }
 
-    [[nodiscard]] const LineKind& kind() const { return kind_; }
+    [[nodiscard]] const LineCoverage& coverage() const { return coverage_; }
     [[nodiscard]] const std::uint16_t* row(int index) const
     {
         return weights_.data() + static_cast<std::ptrdiff_t>(index) * width_;
@@ -322,29 +322,30 @@ public:
     }
 
 private:
-    LineKind kind_;
+    LineCoverage coverage_;
     int width_;
     std::vector<std::uint16_t> weights_;
     std::vector<RowSpans> spans_;  // one for each row
 };
 
-// The stamp of a line of the coverage's kind, from the few last measured on
+// The stamp of a line of `kind`, from the few last measured on
 // this thread (rasterisers run on several); none for a line too big to keep,
 // which is measured again row by row wherever it is drawn. A walk's lines
 // come in a handful of kinds (two directions, a few widths, one length,
 // always on the pixel grid), so each is measured once and then only copied,
 // row by row.
-const LineStamp* line_stamp(const LineCoverage& coverage)
+const LineStamp* line_stamp(const LineKind& kind)
 {
     constexpr std::size_t KEPT = 32;
-    // The weights of a stamp kept: a walk's thickest line at 16 × has some
-    // 90,000, and 32 of the largest take 8 MB.
+    // Beyond this many weights a stamp is not kept: a walk's thickest line
+    // at 16 × has some 90,000, and 32 stamps of this size take 8 MB.
     constexpr double KEPT_WEIGHTS = 1 << 17;
     thread_local std::vector<LineStamp> kept;
     thread_local std::size_t oldest = 0;
     for (const LineStamp& stamp : kept) {
-        if (stamp.kind() == coverage.kind()) return &stamp;
+        if (stamp.coverage().kind() == kind) return &stamp;
     }
+    const LineCoverage coverage(kind);
     if (static_cast<double>(coverage.width()) * coverage.height() > KEPT_WEIGHTS) return nullptr;
     if (kept.size() < KEPT) return &kept.emplace_back(coverage);
     LineStamp& replaced = kept[oldest];
@@ -390,25 +391,28 @@ void ShapeRasteriser::fill_axis_capsule(QPointF from, QPointF to, double radius,
     const QPointF second = in_order ? to : from;
     const int first_column = floor_index(first.x());
     const int first_row = floor_index(first.y());
-    const LineCoverage coverage({vertical,
-                                 vertical ? second.y() - first.y() : second.x() - first.x(), radius,
-                                 first.x() - first_column, first.y() - first_row});
+    const LineKind kind{vertical, vertical ? second.y() - first.y() : second.x() - first.x(),
+                        radius, first.x() - first_column, first.y() - first_row};
+    const LineStamp* stamp = line_stamp(kind);
+    const std::optional<LineCoverage> unkept =
+        stamp ? std::nullopt : std::optional<LineCoverage>(kind);
+    const LineCoverage& coverage = stamp ? stamp->coverage() : *unkept;
     const int left = first_column + coverage.left();
     const int top = first_row + coverage.top();
     const int column_begin = std::max(0, -left);
     const int column_end = std::min(coverage.width(), raster_.width() - left);
     const int row_begin = std::max(0, -top);
     const int row_end = std::min(coverage.height(), raster_.height() - top);
-    // A band of a print-size raster meets few of the picture's lines.
+    // A band of a print-size raster meets few of the picture's lines, and a
+    // line too big to keep is measured only in the rows it has there.
     if (row_begin >= row_end || column_begin >= column_end) return;
     const bool whole_width = column_begin == 0 && column_end == coverage.width();
-    const auto draw_row = [&](int row, const std::uint16_t* weights, const RowSpans& spans) {
-        draw_stamp_row(pixels_ + (top + row) * stride_, left, weights,
-                       whole_width ? spans : cut_to(spans, column_begin, column_end), colour);
-    };
-    if (const LineStamp* stamp = line_stamp(coverage)) {
+    const auto row_pixels = [&](int row) { return pixels_ + (top + row) * stride_; };
+    if (stamp) {
         for (int row = row_begin; row < row_end; ++row) {
-            draw_row(row, stamp->row(row), stamp->spans(row));
+            const RowSpans& spans = stamp->spans(row);
+            draw_stamp_row(row_pixels(row), left, stamp->row(row),
+                           whole_width ? spans : cut_to(spans, column_begin, column_end), colour);
         }
         return;
     }
@@ -416,7 +420,9 @@ void ShapeRasteriser::fill_axis_capsule(QPointF from, QPointF to, double radius,
     weights.resize(static_cast<std::size_t>(coverage.width()));
     for (int row = row_begin; row < row_end; ++row) {
         coverage.measure_row(row, weights.data());
-        draw_row(row, weights.data(), spans_of(weights.data(), coverage.width()));
+        const RowSpans spans = spans_of(weights.data(), coverage.width());
+        draw_stamp_row(row_pixels(row), left, weights.data(),
+                       whole_width ? spans : cut_to(spans, column_begin, column_end), colour);
     }
 }
 
