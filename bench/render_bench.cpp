@@ -24,7 +24,8 @@ Recipe a2_walk()
 }
 
 // quillory-render's work for one output, reading the recipe aside: the
-// drawing replayed, then the file's bytes. Wall time.
+// drawing replayed, then the file's bytes. Wall time; for a PNG also its
+// pixels a second, alike at every scale when each costs the same.
 void render(benchmark::State& state, PictureFormat format, int scale)
 {
     const Recipe recipe = a2_walk();
@@ -32,9 +33,16 @@ void render(benchmark::State& state, PictureFormat format, int scale)
     for (auto _ : state)
         bytes = static_cast<std::size_t>(render_recipe(recipe, format, scale).size());
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    if (format == PictureFormat::Png) {
+        state.counters["Mpixels"] = benchmark::Counter(
+            static_cast<double>(recipe.width) * recipe.height * scale * scale / 1e6,
+            benchmark::Counter::kIsIterationInvariantRate);
+    }
 }
 
-// "Render/RandomWalkArt/A2/svg", …: each output quillory-render writes.
+// "Render/RandomWalkArt/A2/svg", …: each output quillory-render writes, and
+// the PNG at 16 × beside 4 ×: 16 times the pixels should take about 16 times
+// as long.
 void register_benchmarks()
 {
     struct Output {
@@ -45,6 +53,7 @@ void register_benchmarks()
     const Output outputs[] = {{"svg", PictureFormat::Svg, 1},
                               {"pdf", PictureFormat::Pdf, 1},
                               {"png4x", PictureFormat::Png, 4},
+                              {"png16x", PictureFormat::Png, 16},
                               {"ps", PictureFormat::PostScript, 1}};
     for (const auto& [name, format, scale] : outputs) {
         benchmark::RegisterBenchmark((std::string("Render/RandomWalkArt/A2/") + name).c_str(),

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"across the top", LineShape{{-70, 60}, {-70, 95}, 9, {90, 20, 0}}, 1},
         ShapeCase{"across the right", LineShape{{80, -30}, {115, -30}, 7, {0, 90, 90}}, 1},
         // Too big a line for its coverage to be kept between lines.
-        ShapeCase{"long and thick", LineShape{{-90, 0}, {90, 0}, 60, {60, 0, 120}}, 3}),
+        ShapeCase{"long and thick", LineShape{{-90, 0}, {90, 0}, 70, {60, 0, 120}}, 3}),
     testing::CaseName());
 
 // Lines of one width with their ends and sides at every quarter within a
@@ -218,6 +218,34 @@ TEST(ShapeRasteriser, AxisLinesAnywhereWithinAPixelCoverEachPixelByDepth)
             }
         }
     }
+}
+
+// A print-size raster is drawn a band of rows at a time, every shape offered
+// to every band: each band must hold just its own rows of each line, whether
+// the line's coverage is kept between lines or (too big) measured as drawn.
+TEST(ShapeRasteriser, LinesDrawnBandByBandEqualLinesDrawnWhole)
+{
+    constexpr qreal RATIO = 3;
+    constexpr int BAND_ROWS = 64;
+    const Shape lines[] = {
+        LineShape{{-60, 40}, {-60, -35}, 9, {200, 30, 40}},
+        LineShape{{-20, 15}, {40, 15}, 6, {20, 90, 200}},
+        LineShape{{20, 70}, {20, -70}, 70, {60, 0, 120}},
+        LineShape{{-90, -20}, {90, -20}, 70, {0, 120, 60}},
+    };
+    QImage whole = blank(RATIO);
+    ShapeRasteriser whole_rasteriser(whole, WIDTH, HEIGHT);
+    for (const Shape& line : lines) whole_rasteriser.draw(line);
+    QImage banded = blank(RATIO);
+    for (int first_row = 0; first_row < banded.height(); first_row += BAND_ROWS) {
+        QImage band(banded.bits() + first_row * banded.bytesPerLine(), banded.width(),
+                    std::min(BAND_ROWS, banded.height() - first_row), banded.bytesPerLine(),
+                    banded.format());
+        band.setDevicePixelRatio(RATIO);
+        ShapeRasteriser rasteriser(band, WIDTH, HEIGHT, first_row);
+        for (const Shape& line : lines) rasteriser.draw(line);
+    }
+    EXPECT_EQ(banded, whole);
 }
 
 TEST(ShapeRasteriser, ReportsTheSurfaceRectangleItTouched)

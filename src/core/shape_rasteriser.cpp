@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace quillory {
 
@@ -228,54 +230,88 @@ struct LineKind {
     bool operator==(const LineKind&) const = default;
 };
 
-// The coverage of every pixel a line of one kind touches, in 256ths: a
-// rectangle of weights placed from the pixel its first end lies in. Each
+// The pixels a line of one kind touches, a rectangle placed from the pixel
+// its first end lies in, and the coverage of each in 256ths: its weight. A
 // pixel's weight is that of the nearer round end's disc, or beside the
 // straight part that of its depth across the line.
-class LineStamp {
+class LineCoverage {
 public:
-    explicit LineStamp(const LineKind& kind) : kind_(kind)
+    explicit LineCoverage(const LineKind& kind)
+        : kind_(kind),
+          // Measured along the line (u) and across it (v), from the first
+          // end's pixel; the second end lies `length` further along.
+          first_u_(kind.vertical ? kind.fraction_y : kind.fraction_x),
+          second_u_(first_u_ + kind.length),
+          v_(kind.vertical ? kind.fraction_x : kind.fraction_y),
+          u_first_(floor_index(first_u_ - reach())),
+          u_count_(floor_index(second_u_ + reach()) - u_first_ + 1),
+          v_first_(floor_index(v_ - reach())),
+          v_count_(floor_index(v_ + reach()) - v_first_ + 1),
+          parts_(three_parts(first_u_, second_u_))
     {
-        // Measured along the line (u) and across it (v), from the first
-        // end's pixel; the second end lies `length` further along.
-        const double first_u = kind.vertical ? kind.fraction_y : kind.fraction_x;
-        const double v = kind.vertical ? kind.fraction_x : kind.fraction_y;
-        const double second_u = first_u + kind.length;
-        const double reach = kind.radius + 0.5;
-        const int u_first = floor_index(first_u - reach);
-        const int u_count = floor_index(second_u + reach) - u_first + 1;
-        const int v_first = floor_index(v - reach);
-        const int v_count = floor_index(v + reach) - v_first + 1;
-        const ThreeParts parts = three_parts(first_u, second_u);
-        left_ = kind.vertical ? v_first : u_first;
-        top_ = kind.vertical ? u_first : v_first;
-        width_ = kind.vertical ? v_count : u_count;
-        height_ = kind.vertical ? u_count : v_count;
-        weights_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-        for (int along = 0; along < u_count; ++along) {
-            const int u = u_first + along;
-            const double du = u + 0.5 - (u <= parts.before_last ? first_u : second_u);
-            const bool beside_straight_part = u > parts.before_last && u <= parts.middle_last;
-            for (int across = 0; across < v_count; ++across) {
-                const double dv = v_first + across + 0.5 - v;
-                const double depth = beside_straight_part
-                                         ? kind.radius - std::abs(dv)
-                                         : kind.radius - std::sqrt(du * du + dv * dv);
-                weight_at(kind.vertical ? along : across, kind.vertical ? across : along) =
-                    static_cast<std::uint16_t>(weight_of(edge_coverage(depth)));
-            }
-        }
-        spans_.reserve(static_cast<std::size_t>(height_));
-        for (int row = 0; row < height_; ++row) spans_.push_back(spans_of(this->row(row), width_));
     }
 
     [[nodiscard]] const LineKind& kind() const { return kind_; }
     // Its first column and row, counted from the first end's pixel.
-    [[nodiscard]] int left() const { return left_; }
-    [[nodiscard]] int top() const { return top_; }
-    [[nodiscard]] int width() const { return width_; }
-    [[nodiscard]] int height() const { return height_; }
+    [[nodiscard]] int left() const { return kind_.vertical ? v_first_ : u_first_; }
+    [[nodiscard]] int top() const { return kind_.vertical ? u_first_ : v_first_; }
+    [[nodiscard]] int width() const { return kind_.vertical ? v_count_ : u_count_; }
+    [[nodiscard]] int height() const { return kind_.vertical ? u_count_ : v_count_; }
 
+    // Writes the width() weights of row `index` (0 up to height()) to `weights`.
+    void measure_row(int index, std::uint16_t* weights) const
+    {
+        if (kind_.vertical) {
+            for (int across = 0; across < v_count_; ++across) {
+                weights[across] = weight_at(index, across);
+            }
+        } else {
+            for (int along = 0; along < u_count_; ++along) weights[along] = weight_at(along, index);
+        }
+    }
+
+private:
+    [[nodiscard]] double reach() const { return kind_.radius + 0.5; }
+
+    [[nodiscard]] std::uint16_t weight_at(int along, int across) const
+    {
+        const int u = u_first_ + along;
+        const double du = u + 0.5 - (u <= parts_.before_last ? first_u_ : second_u_);
+        const bool beside_straight_part = u > parts_.before_last && u <= parts_.middle_last;
+        const double dv = v_first_ + across + 0.5 - v_;
+        const double depth = beside_straight_part ? kind_.radius - std::abs(dv)
+                                                  : kind_.radius - std::sqrt(du * du + dv * dv);
+        return static_cast<std::uint16_t>(weight_of(edge_coverage(depth)));
+    }
+
+    LineKind kind_;
+    double first_u_;
+    double second_u_;
+    double v_;
+    int u_first_;
+    int u_count_;
+    int v_first_;
+    int v_count_;
+    ThreeParts parts_;
+};
+
+// A line kind's weights, all measured at once, and where each row of them
+// needs drawing.
+class LineStamp {
+public:
+    explicit LineStamp(const LineCoverage& coverage) : coverage_(coverage), width_(coverage.width())
+    {
+        const int height = coverage.height();
+        weights_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height));
+        spans_.reserve(static_cast<std::size_t>(height));
+        for (int index = 0; index < height; ++index) {
+            std::uint16_t* weights = weights_.data() + static_cast<std::ptrdiff_t>(index) * width_;
+            coverage.measure_row(index, weights);
+            spans_.push_back(spans_of(weights, width_));
+        }
+    }
+
+    [[nodiscard]] const LineCoverage& coverage() const { return coverage_; }
     [[nodiscard]] const std::uint16_t* row(int index) const
     {
         return weights_.data() + static_cast<std::ptrdiff_t>(index) * width_;
@@ -286,47 +322,36 @@ public:
     }
 
 private:
-    std::uint16_t& weight_at(int row, int column)
-    {
-        return weights_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-                        static_cast<std::size_t>(column)];
-    }
-
-    LineKind kind_;
-    int left_;
-    int top_;
+    LineCoverage coverage_;
     int width_;
-    int height_;
     std::vector<std::uint16_t> weights_;
     std::vector<RowSpans> spans_;  // one for each row
 };
 
-// The stamp of a line of `kind`, from the few last measured on this thread
-// (rasterisers run on several). A walk's lines come in a handful of kinds
-// (two directions, a few widths, one length, always on the pixel grid), so
-// each is measured once and then only copied, row by row.
-const LineStamp& line_stamp(const LineKind& kind)
+// The stamp of a line of `kind`, from the few last measured on
+// this thread (rasterisers run on several); none for a line too big to keep,
+// which is measured again row by row wherever it is drawn. A walk's lines
+// come in a handful of kinds (two directions, a few widths, one length,
+// always on the pixel grid), so each is measured once and then only copied,
+// row by row.
+const LineStamp* line_stamp(const LineKind& kind)
 {
     constexpr std::size_t KEPT = 32;
-    // Beyond this many weights (a long thick line at print size) a stamp is
-    // measured for its one line and not kept.
-    constexpr double KEPT_WEIGHTS = 1 << 16;
+    // Beyond this many weights a stamp is not kept: a walk's thickest line
+    // at 16 × has some 90,000, and 32 stamps of this size take 8 MB.
+    constexpr double KEPT_WEIGHTS = 1 << 17;
     thread_local std::vector<LineStamp> kept;
     thread_local std::size_t oldest = 0;
-    thread_local std::vector<LineStamp> unkept;
     for (const LineStamp& stamp : kept) {
-        if (stamp.kind() == kind) return stamp;
+        if (stamp.coverage().kind() == kind) return &stamp;
     }
-    const double reach = 2 * kind.radius + 3;
-    if ((kind.length + reach) * reach > KEPT_WEIGHTS) {
-        unkept.clear();
-        return unkept.emplace_back(kind);
-    }
-    if (kept.size() < KEPT) return kept.emplace_back(kind);
+    const LineCoverage coverage(kind);
+    if (static_cast<double>(coverage.width()) * coverage.height() > KEPT_WEIGHTS) return nullptr;
+    if (kept.size() < KEPT) return &kept.emplace_back(coverage);
     LineStamp& replaced = kept[oldest];
     oldest = (oldest + 1) % KEPT;
-    replaced = LineStamp(kind);
-    return replaced;
+    replaced = LineStamp(coverage);
+    return &replaced;
 }
 
 // `spans` cut to the columns from `begin` up to `end`.
@@ -356,7 +381,8 @@ inline void draw_stamp_row(QRgb* row, int left, const std::uint16_t* weights, co
 }  // namespace
 
 // An axis-parallel line is drawn from its kind's stamp, row by row along
-// memory, cut to the raster.
+// memory, cut to the raster; a line too big for a stamp is measured as it is
+// drawn, only in the rows the raster holds.
 void ShapeRasteriser::fill_axis_capsule(QPointF from, QPointF to, double radius, QRgb colour)
 {
     const bool vertical = from.x() == to.x();
@@ -365,19 +391,37 @@ void ShapeRasteriser::fill_axis_capsule(QPointF from, QPointF to, double radius,
     const QPointF second = in_order ? to : from;
     const int first_column = floor_index(first.x());
     const int first_row = floor_index(first.y());
-    const LineStamp& stamp =
-        line_stamp({vertical, vertical ? second.y() - first.y() : second.x() - first.x(), radius,
-                    first.x() - first_column, first.y() - first_row});
-    const int left = first_column + stamp.left();
-    const int top = first_row + stamp.top();
+    const LineKind kind{vertical, vertical ? second.y() - first.y() : second.x() - first.x(),
+                        radius, first.x() - first_column, first.y() - first_row};
+    const LineStamp* stamp = line_stamp(kind);
+    const std::optional<LineCoverage> unkept =
+        stamp ? std::nullopt : std::optional<LineCoverage>(kind);
+    const LineCoverage& coverage = stamp ? stamp->coverage() : *unkept;
+    const int left = first_column + coverage.left();
+    const int top = first_row + coverage.top();
     const int column_begin = std::max(0, -left);
-    const int column_end = std::min(stamp.width(), raster_.width() - left);
-    const bool whole_width = column_begin == 0 && column_end == stamp.width();
+    const int column_end = std::min(coverage.width(), raster_.width() - left);
     const int row_begin = std::max(0, -top);
-    const int row_end = std::min(stamp.height(), raster_.height() - top);
+    const int row_end = std::min(coverage.height(), raster_.height() - top);
+    // A band of a print-size raster meets few of the picture's lines, and a
+    // line too big to keep is measured only in the rows it has there.
+    if (row_begin >= row_end || column_begin >= column_end) return;
+    const bool whole_width = column_begin == 0 && column_end == coverage.width();
+    const auto row_pixels = [&](int row) { return pixels_ + (top + row) * stride_; };
+    if (stamp) {
+        for (int row = row_begin; row < row_end; ++row) {
+            const RowSpans& spans = stamp->spans(row);
+            draw_stamp_row(row_pixels(row), left, stamp->row(row),
+                           whole_width ? spans : cut_to(spans, column_begin, column_end), colour);
+        }
+        return;
+    }
+    thread_local std::vector<std::uint16_t> weights;
+    weights.resize(static_cast<std::size_t>(coverage.width()));
     for (int row = row_begin; row < row_end; ++row) {
-        const RowSpans& spans = stamp.spans(row);
-        draw_stamp_row(pixels_ + (top + row) * stride_, left, stamp.row(row),
+        coverage.measure_row(row, weights.data());
+        const RowSpans spans = spans_of(weights.data(), coverage.width());
+        draw_stamp_row(row_pixels(row), left, weights.data(),
                        whole_width ? spans : cut_to(spans, column_begin, column_end), colour);
     }
 }
