@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 #include <ostream>
@@ -173,6 +175,84 @@ TEST_F(KeysWhileBusy, NeverReachSuljeAndTheFocusComesBack)
     EXPECT_EQ(QApplication::focusWidget(), window.create_button());
     EXPECT_EQ(home.exported_files().size(), 3);  // one drawing: no key pressed "Luo Art" again
 }
+
+// A key that starts a drawing.
+struct StartingKey {
+    const char* name;
+    QKeyCombination key;
+};
+
+void PrintTo(const StartingKey& key, std::ostream* out)
+{
+    *out << key.name;
+}
+
+const StartingKey STARTING_KEYS[] = {
+    {"F5", QKeyCombination(Qt::Key_F5)},
+    {"CtrlReturn", Qt::CTRL | Qt::Key_Return},
+    {"CtrlEnter", Qt::CTRL | Qt::Key_Enter},
+};
+
+// Posts a press and a release of `key` to `window`, as the window system
+// hands over keys that were typed while the program was busy.
+void post_key_click(QWindow* window, QKeyCombination key)
+{
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QCoreApplication::postEvent(window,
+                                    new QKeyEvent(type, key.key(), key.keyboardModifiers()));
+    }
+}
+
+// Shortcuts that would step back twice, copy, save or draw again.
+const QKeyCombination SHORTCUTS_BEHIND[] = {
+    Qt::CTRL | Qt::Key_Z,              // "Edellinen kuva"
+    Qt::CTRL | Qt::Key_Z,              // and the one before it
+    Qt::CTRL | Qt::Key_C,              // "Kopioi kuva"
+    Qt::CTRL | Qt::SHIFT | Qt::Key_C,  // "Kopioi paletti"
+    Qt::CTRL | Qt::Key_S,              // "Tallenna Uudelleen"
+    Qt::CTRL | Qt::SHIFT | Qt::Key_S,  // "Tallenna SVG ja PDF"
+    QKeyCombination(Qt::Key_F5),       // "Luo Art"
+};
+
+// Two pictures drawn without saving, in an active window.
+class ShortcutsBehindADrawing : public testing::StudioFixture,
+                                public ::testing::WithParamInterface<StartingKey> {
+protected:
+    ShortcutsBehindADrawing()
+    {
+        studio->settings().autosave_var.set(false);
+        StudioWindow& window = studio->window();
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        choose(some_photo());
+        studio->create_art();
+        studio->create_art();
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, studio.get(),
+                         [this] { ++clipboard_changes; });
+    }
+
+    int clipboard_changes = 0;
+};
+
+// The window's shortcuts typed right behind the key that starts a drawing,
+// all waiting in the queue when it starts: none of them acts, not even once
+// the drawing is done.
+TEST_P(ShortcutsBehindADrawing, AreDroppedNotReplayed)
+{
+    QWindow* window = studio->window().windowHandle();
+    post_key_click(window, GetParam().key);
+    for (const QKeyCombination shortcut : SHORTCUTS_BEHIND) post_key_click(window, shortcut);
+    keep_running(250);
+    EXPECT_EQ(studio->document().history().size(), 3u);
+    EXPECT_EQ(studio->document().history().shown(), 2u);
+    EXPECT_EQ(status(), "Dot Art valmis.");
+    EXPECT_EQ(clipboard_changes, 0);
+    EXPECT_TRUE(home.exported_files().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStartingKey, ShortcutsBehindADrawing,
+                         ::testing::ValuesIn(STARTING_KEYS), testing::CaseName());
 
 TEST(BusyState, NestsAndReenablesOnlyAtTheOutermostEnd)
 {

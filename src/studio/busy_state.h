@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,11 +16,13 @@ namespace quillory {
 // controls that would disturb that work are disabled and a wait cursor shows;
 // presses made then, by mouse, keyboard or the accessibility bus, are dropped
 // rather than queued, and actions started some other way must not run. The
-// keyboard focus waits on the window meanwhile and returns to the control
-// that had it, so that it never falls to a control left enabled ("Sulje").
+// window itself takes no keys, clicks or wheel turns meanwhile, so that its
+// shortcuts and context menus do nothing then either. The keyboard focus
+// waits on the window meanwhile and returns to the control that had it, so
+// that it never falls to a control left enabled ("Sulje").
 class BusyState {
 public:
-    // `controls` take no input while the studio is busy; "Sulje" and the
+    // `controls` are disabled while the studio is busy; "Sulje" and the
     // window's own close are not among them.
     void guard(std::initializer_list<QWidget*> controls);
 
@@ -27,8 +30,9 @@ public:
 
     // Runs `work` with the studio busy and returns what it returns; its
     // exceptions pass through. When the outermost work ends, the input that
-    // arrived meanwhile is delivered to the still disabled controls, which
-    // drop it, before they take input again.
+    // arrived meanwhile, whatever the window system had sent by then
+    // included, is delivered to the still deaf window and disabled controls,
+    // which drop it, before they take input again.
     template <typename Work>
     decltype(auto) run(Work&& work)
     {
@@ -64,11 +68,15 @@ private:
 
     void begin();
     void end();
+    // The window of the guarded controls, or none before guard().
+    [[nodiscard]] QWidget* window() const;
+    void drop_window_input(bool dropped);
     void enable_controls(bool enabled);
     void park_focus();
     void return_focus();
 
     std::vector<QPointer<QWidget>> controls_;
+    std::unique_ptr<QObject> input_drop_;
     QPointer<QWidget> focus_before_;
     int depth_ = 0;
 };
