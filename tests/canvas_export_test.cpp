@@ -231,7 +231,7 @@ TEST_F(Export, MissingHomeFolderIsNotCreated)
 }
 
 // "Avaa vientikansio" with a desktop whose xdg-open answers as a table row
-// says: a fake xdg-open first in PATH, which notes that it ran.
+// says: a fake xdg-open alone in PATH, which notes what it was asked to open.
 struct FileManagerCase {
     const char* what;
     const char* xdg_open;  // the script's body; nullptr for no xdg-open at all
@@ -245,7 +245,7 @@ protected:
     {
         if (GetParam().xdg_open != nullptr) {
             const QString script = programs_.filePath("xdg-open");
-            testing::write_file(script, QByteArray("#!/bin/sh\n/usr/bin/touch \"$0.ran\"\n") +
+            testing::write_file(script, QByteArray("#!/bin/sh\nprintf %s \"$1\" >\"$0.ran\"\n") +
                                             GetParam().xdg_open + '\n');
             QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner);
         }
@@ -261,13 +261,16 @@ private:
 
 TEST_P(OpenExportFolder, SaysSoAndGivesThePathWhenNoFileManagerTakesIt)
 {
-    studio->canvas_export().open_export_folder();
+    studio->window().open_exports_action()->trigger();
     const bool started = GetParam().xdg_open != nullptr;
     const QString ran = programs_.filePath("xdg-open.ran");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return !dialogs->errors_shown.isEmpty() || (started && QFileInfo::exists(ran)); }));
     QTest::qWait(100);  // a report comes when xdg-open has ended, after it ran
     EXPECT_TRUE(QFileInfo(home.exports()).isDir());
+    if (started) {
+        EXPECT_EQ(QFile::decodeName(testing::read_file(ran)), home.exports());
+    }
     ASSERT_EQ(dialogs->errors_shown.size(), GetParam().reported ? 1 : 0);
     if (GetParam().reported) {
         EXPECT_EQ(dialogs->errors_shown[0],

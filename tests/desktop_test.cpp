@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QDragEnterEvent>
@@ -377,26 +376,6 @@ TEST_F(Desktop, CanvasMenuCopiesThePictureAsItIsExported)
               studio->canvas_export().current_picture().convertToFormat(QImage::Format_RGB32));
 }
 
-// Receives the addresses QDesktopServices would hand to the file manager.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
-
-TEST_F(Desktop, CanvasMenuOpensTheExportFolderCreatingItWhenMissing)
-{
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("file", &catcher, "open");
-    studio->window().open_exports_action()->trigger();
-    QDesktopServices::unsetUrlHandler("file");
-    EXPECT_EQ(catcher.opened, QList<QUrl>({QUrl::fromLocalFile(home.exports())}));
-    EXPECT_TRUE(QFileInfo(home.exports()).isDir());
-    EXPECT_TRUE(dialogs->errors_shown.isEmpty());
-}
-
 TEST_F(Desktop, ExportFolderThatCannotBeMadeIsReported)
 {
     testing::write_file(home.exports(), "not a folder");
@@ -617,4 +596,3 @@ TEST_F(Desktop, ToolkitDialogsSpeakFinnish)
 }  // namespace
 }  // namespace quillory
 
-#include "desktop_test.moc"

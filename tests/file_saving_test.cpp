@@ -22,12 +22,6 @@
 namespace quillory {
 namespace {
 
-QByteArray read_all(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every entry of `folder`, hidden ones too, by name.
 QStringList entries_of(const QString& folder)
 {
@@ -112,8 +106,8 @@ TEST(AtomicFileWriter, ReplacesASymbolicLinkInsteadOfFollowingIt)
     ASSERT_TRUE(QFile::link(target, link));
     AtomicFileWriter().save(link, "new");
     EXPECT_FALSE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(read_all(link), "new");
-    EXPECT_EQ(read_all(target), "old");
+    EXPECT_EQ(testing::read_file(link), "new");
+    EXPECT_EQ(testing::read_file(target), "old");
     EXPECT_EQ(entries_of(folder.path()).size(), 2);
 }
 
@@ -126,8 +120,8 @@ TEST(AtomicFileWriter, SavesNamesUpToTheFileSystemsLimit)
     AtomicFileWriter().save(folder.filePath(longest + ".gpl"), "palette");
     const QString saved = AtomicFileWriter().save_new_set(folder.filePath(QString(251, 'b')),
                                                           {{".png", "png"}, {".jpg", "jpg"}}, {});
-    EXPECT_EQ(read_all(folder.filePath(longest + ".gpl")), "palette");
-    EXPECT_EQ(read_all(saved + ".jpg"), "jpg");
+    EXPECT_EQ(testing::read_file(folder.filePath(longest + ".gpl")), "palette");
+    EXPECT_EQ(testing::read_file(saved + ".jpg"), "jpg");
     try {
         AtomicFileWriter().save(folder.filePath(longest + "x.gpl"), "palette");
         ADD_FAILURE() << "a 256-byte name was saved";
@@ -161,9 +155,9 @@ TEST(AtomicFileWriter, TwoWritersAtOnceSaveEverySetWholeUnderItsOwnName)
     QSet<QByteArray> tags;
     for (int number = 1; number <= 2 * SETS; ++number) {
         const QString set = number == 1 ? base : base + '-' + QString::number(number);
-        const QByteArray tag = read_all(set + ".ps");
-        EXPECT_EQ(read_all(set + ".png"), tag) << set.toStdString();
-        EXPECT_EQ(read_all(set + ".jpg"), tag) << set.toStdString();
+        const QByteArray tag = testing::read_file(set + ".ps");
+        EXPECT_EQ(testing::read_file(set + ".png"), tag) << set.toStdString();
+        EXPECT_EQ(testing::read_file(set + ".jpg"), tag) << set.toStdString();
         tags.insert(tag);
     }
     EXPECT_EQ(tags.size(), 2 * SETS);
@@ -180,7 +174,7 @@ TEST(AtomicFileWriter, SetMovesOnWholeWhenOneOfItsNamesIsTaken)
     const QString saved = AtomicFileWriter().save_new_set(
         base, {{".ps", "ps"}, {".png", "png"}, {".jpg", "jpg"}}, {});
     EXPECT_EQ(saved, base + "-2");
-    EXPECT_EQ(read_all(base + ".jpg"), "the user's own");
+    EXPECT_EQ(testing::read_file(base + ".jpg"), "the user's own");
     EXPECT_EQ(entries_of(folder.path()),
               QStringList({"circle_art-20261216-101500-2.jpg", "circle_art-20261216-101500-2.png",
                            "circle_art-20261216-101500-2.ps", "circle_art-20261216-101500.jpg"}));

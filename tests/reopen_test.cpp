@@ -24,12 +24,6 @@ namespace {
 using testing::some_photo;
 using testing::write_file;
 
-QByteArray read_all(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class Reopen : public testing::StudioFixture {
 protected:
     Reopen()
@@ -135,12 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ReopenRefuses,
     ::testing::Values(
         UnopenableFile{"photo_without_recipe",
-                       [](const QString&) { return read_all(some_photo()); }, NO_RECIPE},
-        UnopenableFile{"spoiled_recipe",
-                       [](const QString& exported_ps) {
-                           return read_all(exported_ps).replace("Circle Art", "Square Art");
-                       },
-                       "Resepti"},
+                       [](const QString&) { return testing::read_file(some_photo()); }, NO_RECIPE},
+        UnopenableFile{
+            "spoiled_recipe",
+            [](const QString& exported_ps) {
+                return testing::read_file(exported_ps).replace("Circle Art", "Square Art");
+            },
+            "Resepti"},
         UnopenableFile{"not_a_picture",
                        [](const QString&) { return QByteArray("Muistiinpanoja.\n"); }, NO_RECIPE},
         UnopenableFile{"empty", [](const QString&) { return QByteArray(); }, "tyhjä"},
@@ -189,7 +184,7 @@ TEST_F(PaletteSaving, WritesTheChosenFormatAndSaysSo)
 {
     const QString path =
         save_as(QStringLiteral("paletti"), QStringLiteral("CSS-muuttujat (*.css)"));
-    const QByteArray css = read_all(path + ".css");
+    const QByteArray css = testing::read_file(path + ".css");
     EXPECT_EQ(css.count("--quillory-"),
               static_cast<qsizetype>(studio->document().rgb_colors().size()));
     EXPECT_TRUE(status().contains(QStringLiteral("paletti.css"))) << status().toStdString();
@@ -206,7 +201,7 @@ TEST_F(PaletteSaving, AsksBeforeReplacingAFileNamedWithoutItsSuffix)
         dialogs->replace_answers << replace;
         save_as(QStringLiteral("holiday2"), QStringLiteral("GIMP-paletti (*.gpl)"));
         EXPECT_EQ(dialogs->replace_questions.size(), replace ? 2 : 1);
-        EXPECT_EQ(read_all(kept) == "the user's own palette", !replace);
+        EXPECT_EQ(testing::read_file(kept) == "the user's own palette", !replace);
         EXPECT_EQ(status().startsWith("Paletti tallennettu"), replace) << status().toStdString();
     }
     EXPECT_EQ(dialogs->replace_questions.last(), kept);

@@ -77,6 +77,12 @@ void write_file(const QString& path, const QByteArray& bytes)
     }
 }
 
+QByteArray read_file(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 std::string identifier(std::string_view text)
 {
     std::string name(text);

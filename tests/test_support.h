@@ -56,6 +56,9 @@ QString text_named_as_image();
 // Writes `bytes` to `path`, replacing it.
 void write_file(const QString& path, const QByteArray& bytes);
 
+// The whole of the file at `path`; empty when it cannot be read.
+[[nodiscard]] QByteArray read_file(const QString& path);
+
 // How far two pixels' colours are apart, channel by channel (red, green, blue).
 std::array<int, 3> channel_differences(QRgb first, QRgb second);
 
