@@ -22,10 +22,13 @@ if [[ -z ${SOURCE_DATE_EPOCH:-} ]] && git rev-parse --git-dir >/dev/null 2>&1; t
   export SOURCE_DATE_EPOCH
 fi
 
-# Debian's flags, with every hardening feature (bindnow too).
+# Debian's flags, with every hardening feature (bindnow too). No run path:
+# the programs link no shared library of the project's own, and find the
+# module by their own location.
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_SKIP_INSTALL_RPATH=ON \
   -DBUILD_TESTING=OFF -DQUILLORY_BENCHMARKS=OFF -DQUILLORY_FUZZ=OFF -DQUILLORY_SANITIZE=OFF \
   -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \

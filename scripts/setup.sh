@@ -13,6 +13,7 @@ PACKAGES=(
   python3-pil python3-numpy python3-tk python3-xlib libjpeg-turbo-progs hyperfine
   python3-pyatspi at-spi2-core dbus-daemon xdotool imagemagick
   fonts-lato fonts-urw-base35
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 # One question to dpkg for all of them: installed ones are listed as such.
