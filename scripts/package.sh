@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package quillory_VERSION_ARCH.deb into the repository's
-# root, from an optimised build for /usr in build-package/.
+# root, from a build for /usr in build-package/ optimised as the tested and
+# benchmarked one is (RelWithDebInfo: -O2, as Debian builds; the symbols are
+# stripped from the package).
 #
 # CPack's DEB generator makes it, not debhelper: the install rules already say
 # where every file goes, so the package needs no debian/ source tree kept in
@@ -27,7 +29,7 @@ fi
 # module by their own location.
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 cmake -S . -B "$build_dir" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_SKIP_INSTALL_RPATH=ON \
   -DBUILD_TESTING=OFF -DQUILLORY_BENCHMARKS=OFF -DQUILLORY_FUZZ=OFF -DQUILLORY_SANITIZE=OFF \
   -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
