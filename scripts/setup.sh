@@ -21,6 +21,7 @@ TEST_PACKAGES=(
   python3-pil python3-numpy python3-tk python3-xlib libjpeg-turbo-progs hyperfine
   python3-pyatspi at-spi2-core dbus-daemon xdotool imagemagick
   fonts-urw-base35
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 case "${1:-test}" in
