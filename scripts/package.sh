@@ -13,9 +13,13 @@
 #
 # Install it with `sudo apt install ./quillory_*.deb`; tests/package/check_package.sh
 # checks what it holds.
+# Like the other commands it runs as the person who typed it, root only to
+# install what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+source scripts/person.sh
+scripts/setup.sh package
+continue_as_person scripts/package.sh "$@"
 build_dir=build-package
 
 # The changelog's date, and so the package's bytes, follow the last commit.

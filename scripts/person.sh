@@ -44,7 +44,7 @@ continue_as_person() {
     exit 1
   fi
   local folder
-  for folder in build build-app build-sanitize; do
+  for folder in build build-app build-sanitize build-package; do
     if [[ -d $folder && $(stat -c %U "$folder") != "$person" ]]; then
       echo "Handing $folder/ (built as root before) to $person."
       chown -R "$person:" "$folder"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillory needs: `scripts/setup.sh run` those
-# that building and running the program need, `scripts/setup.sh test` (the
-# default) also those of the tests, benchmarks and packaging. Installs only
+# that building and running the program need, `scripts/setup.sh package` also
+# those that make its Debian package, `scripts/setup.sh test` (the default)
+# also those of the tests and benchmarks. Installs only
 # what is missing, runs `apt-get update` only when something is, and works as
 # root or as an ordinary user, who is asked for root's rights through sudo.
 set -euo pipefail
@@ -21,14 +22,17 @@ TEST_PACKAGES=(
   python3-pil python3-numpy python3-tk python3-xlib libjpeg-turbo-progs hyperfine
   python3-pyatspi at-spi2-core dbus-daemon xdotool imagemagick
   fonts-urw-base35
-  dpkg-dev lintian desktop-file-utils appstream
+  lintian desktop-file-utils appstream
 )
+# Making the Debian package: dpkg-shlibdeps and dpkg-buildflags.
+PACKAGE_PACKAGES=(dpkg-dev)
 
 case "${1:-test}" in
   run) packages=("${RUN_PACKAGES[@]}") ;;
-  test) packages=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  package) packages=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
+  test) packages=("${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
   *)
-    echo "usage: scripts/setup.sh [run|test]" >&2
+    echo "usage: scripts/setup.sh [run|package|test]" >&2
     exit 2
     ;;
 esac

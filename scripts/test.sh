@@ -23,3 +23,8 @@ QUILLORY_BUILD_DIR=build-sanitize scripts/build.sh -DQUILLORY_SANITIZE=ON \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --output-on-failure -j "$(nproc)")
+
+# The Debian package: built for /usr, then its files, dependencies, lintian,
+# desktop entry and AppStream metainfo checked.
+scripts/package.sh
+tests/package/check_package.sh
