@@ -595,4 +595,3 @@ TEST_F(Desktop, ToolkitDialogsSpeakFinnish)
 
 }  // namespace
 }  // namespace quillory
-
