@@ -197,6 +197,18 @@ QImage poppler_page(const QString& path)
                        output + ".png");
 }
 
+QString pdf_information(const QString& path, const QString& field)
+{
+    QProcess process;
+    process.start("pdfinfo", {"-enc", "UTF-8", path});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+    const QString lead = field + ':';
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith(lead)) return line.mid(lead.size()).trimmed();
+    }
+    return {};
+}
+
 QByteArray big_endian(std::uint32_t value)
 {
     QByteArray bytes(4, '\0');

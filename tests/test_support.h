@@ -97,6 +97,11 @@ QImage imagemagick_svg_picture(const QString& path);
 // a null image when it fails.
 QImage poppler_page(const QString& path);
 
+// A PDF file's document information as poppler's pdfinfo reads it: the value
+// of `field` ("Title", "Producer"), decoded to UTF-8; a null text when the
+// file has none or pdfinfo fails.
+QString pdf_information(const QString& path, const QString& field);
+
 // `value` as four bytes, most significant first, as PNG and JPEG write numbers.
 QByteArray big_endian(std::uint32_t value);
 

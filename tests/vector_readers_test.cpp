@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <ostream>
@@ -14,6 +15,8 @@
 #include "postscript_writer.h"
 #include "random.h"
 #include "random_walk_art.h"
+#include "recipe.h"
+#include "recipe_rendering.h"
 #include "test_support.h"
 #include "turtle_screen.h"
 #include "vector_documents.h"
@@ -123,6 +126,56 @@ INSTANTIATE_TEST_SUITE_P(EachStyle, VectorFileReadBy,
                              return testing::identifier(std::get<0>(info.param).name + "_" +
                                                         std::get<1>(info.param).name);
                          });
+
+struct PdfTitle {
+    std::string name;
+    std::string title;  // UTF-8
+};
+
+void PrintTo(const PdfTitle& title, std::ostream* out)
+{
+    *out << title.name;
+}
+
+class PdfTitled : public ::testing::TestWithParam<PdfTitle> {};
+
+// Read back by poppler, which decodes both kinds of PDF text string.
+TEST_P(PdfTitled, NamesThePictureAndTheProgramThatMadeIt)
+{
+    const TurtleScreen screen(100, 80, CANVAS_BG, TurtleScreen::DisplayListOnly{});
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("picture.pdf");
+    testing::write_file(path, pdf_document(screen, "", GetParam().title));
+    EXPECT_EQ(testing::pdf_information(path, "Title"), QString::fromStdString(GetParam().title));
+    EXPECT_EQ(testing::pdf_information(path, "Producer"), "Quillory " QUILLORY_VERSION);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, PdfTitled,
+    ::testing::Values(PdfTitle{"file_name", "circle_art-20261215-093000.pdf"},
+                      PdfTitle{"parentheses_and_backslashes", "a) (b \\) \\(c.pdf"},
+                      PdfTitle{"unpaired_parenthesis", "kuva (2.pdf"},
+                      PdfTitle{"finnish_letters_and_a_dash", "kesä – syksy.pdf"},
+                      PdfTitle{"beyond_sixteen_bits", "\U0001F3A8 paletti.pdf"},
+                      PdfTitle{"control_character", "sarake\tsarake.pdf"}, PdfTitle{"none", ""}),
+    testing::CaseName());
+
+// quillory-render always names its output; a caller that has no name gets
+// the picture named by what it shows and when it was drawn.
+TEST(PdfTitledWithoutAFileName, ByTheStyleAndTheTime)
+{
+    Recipe recipe;
+    recipe.style = DOT_ART;
+    recipe.parameter = "100";
+    recipe.palette = {{200, 30, 40}};
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("picture.pdf");
+    testing::write_file(path, render_recipe(recipe, PictureFormat::Pdf));
+    EXPECT_TRUE(QRegularExpression(R"(^Dot Art \d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)")
+                    .match(testing::pdf_information(path, "Title"))
+                    .hasMatch())
+        << testing::pdf_information(path, "Title").toStdString();
+}
 
 }  // namespace
 }  // namespace quillory

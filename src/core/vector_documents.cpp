@@ -1,9 +1,11 @@
 #include "vector_documents.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -254,6 +256,31 @@ std::string deflated_page_content(const TurtleScreen& screen)
     return deflater.finish();
 }
 
+// `text` (UTF-8) as a PDF text string: printable ASCII as a literal string,
+// its parentheses and backslashes escaped; anything else as UTF-16BE with a
+// byte-order mark, in hexadecimal, which every reader decodes alike.
+std::string pdf_text_string(std::string_view text)
+{
+    const bool printable_ascii = std::ranges::all_of(
+        text, [](char character) { return character >= ' ' && character <= '~'; });
+    if (printable_ascii) {
+        std::string literal = "(";
+        for (const char character : text) {
+            if (character == '(' || character == ')' || character == '\\') literal += '\\';
+            literal += character;
+        }
+        return literal + ')';
+    }
+    std::string hex = "<FEFF";
+    const QString unicode = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    for (const QChar unit : unicode) {
+        char digits[5];
+        std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(unit.unicode()));
+        hex += digits;
+    }
+    return hex + '>';
+}
+
 // Writes the numbered objects of a PDF file and its cross-reference table,
 // into a file sized up front for `stream_bytes` of streams besides.
 class PdfFile {
@@ -349,7 +376,7 @@ std::string svg_document(const TurtleScreen& screen, std::string_view recipe)
     return out;
 }
 
-QByteArray pdf_document(const TurtleScreen& screen, std::string_view recipe)
+QByteArray pdf_document(const TurtleScreen& screen, std::string_view recipe, std::string_view title)
 {
     const std::string size = std::to_string(screen.width()) + ' ' + std::to_string(screen.height());
     const std::string content = deflated_page_content(screen);
@@ -362,7 +389,9 @@ QByteArray pdf_document(const TurtleScreen& screen, std::string_view recipe)
     file.object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size +
                 "] /Contents 4 0 R /Resources << >> >>");
     file.stream("/Filter /FlateDecode", content);
-    file.object("<< /Creator (Quillory) /Producer (Quillory) /Title (Quillory) >>");
+    std::string info = "<< /Creator (Quillory) /Producer (Quillory " QUILLORY_VERSION ")";
+    if (!title.empty()) info += " /Title " + pdf_text_string(title);
+    file.object(info + " >>");
     if (with_recipe) file.stream("/Type /Metadata /Subtype /XML", metadata);
     return file.finish(1, 5);
 }
