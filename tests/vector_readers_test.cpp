@@ -12,6 +12,7 @@
 
 #include "app_constants.h"
 #include "art_styles.h"
+#include "circle_art.h"
 #include "postscript_writer.h"
 #include "random.h"
 #include "random_walk_art.h"
@@ -38,13 +39,16 @@ void PrintTo(const Drawing& drawing, std::ostream* out)
 }
 
 // Each style's shapes: dots as filled circles, rings as stroked ones, a walk
-// as short lines of many widths with round ends. The walk is a small one,
-// since ImageMagick takes some 25 s for an A4 walk's 38,000 lines.
+// as short lines of many widths with round ends. Few of them, since
+// ImageMagick is slow: 11 s for the 126 rings of seven rosettes, 6 s for an
+// A4 walk's 38,000 lines.
 const Drawing DRAWINGS[] = {
     {"dots", [](TurtleScreen& screen,
                 const Palette& palette) { find_style(DOT_ART)->draw(screen, palette, "100"); }},
-    {"circles", [](TurtleScreen& screen,
-                   const Palette& palette) { find_style(CIRCLE_ART)->draw(screen, palette, "7"); }},
+    {"circles",
+     [](TurtleScreen& screen, const Palette& palette) {
+         CircleArt(screen, CANVAS_WIDTH, CANVAS_HEIGHT).draw_art(palette, 2);
+     }},
     {"walk",
      [](TurtleScreen& screen, const Palette& palette) {
          RandomWalkArt(screen, CANVAS_WIDTH, CANVAS_HEIGHT, 8).random_walk(200, palette);
@@ -54,10 +58,10 @@ const Drawing DRAWINGS[] = {
 // A program that reads one of the vector files, and how far its picture may
 // stray from the program's own raster. Each renderer antialiases and places
 // edges its own way: the bounds sit above the worst of the three drawings as
-// measured, below a shape missing, misplaced or of another colour (the
-// circles drawn black: mean 117, 88 % apart) and below the black outline
-// ImageMagick drew round every dot when the paint was a style sheet class
-// (mean 3.4, 3.2 % apart).
+// measured, and below a shape missing, misplaced or of another colour (the
+// rings filled black: mean 127, 73 % apart) and below the black outline that
+// ImageMagick draws round every dot whose stroke is not named none, as when
+// the paint was a style sheet class (mean 2.7 to 3.4, 2.7 % to 3.2 % apart).
 struct Reader {
     std::string name;
     const char* suffix;
@@ -76,11 +80,10 @@ constexpr int FAR = 64;
 
 const Reader READERS[] = {
     {"rsvg", ".svg", testing::rsvg_picture, 1.0, 0.001},
-    // Half a pixel off the others: it centres pixels on whole coordinates,
-    // so its first row and column show its black canvas and every shape is
-    // a little larger (measured: mean 1.8 to 5.6, 0.5 % to 1.5 % apart;
-    // the others at most 2.0 and 0.3 %).
-    {"imagemagick", ".svg", testing::imagemagick_svg_picture, 8.0, 0.025},
+    // It centres pixels on whole coordinates, so that its edges sit half a
+    // pixel off the others' and every shape is a little larger (measured:
+    // mean 1.1 to 4.8, 0.3 % to 1.0 % apart; the others at most 1.9, 0.3 %).
+    {"imagemagick", ".svg", testing::imagemagick_svg_picture, 7.0, 0.02},
     {"ghostscript_ps", ".ps", testing::ghostscript_page, 3.0, 0.005},
     {"ghostscript_pdf", ".pdf", testing::ghostscript_page, 3.0, 0.005},
     {"poppler", ".pdf", testing::poppler_page, 3.0, 0.01},
