@@ -20,7 +20,7 @@ TEST_PACKAGES=(
   ghostscript librsvg2-bin xvfb xauth
   clang clang-format libclang-rt-14-dev
   python3-pil python3-numpy python3-tk python3-xlib libjpeg-turbo-progs hyperfine
-  python3-pyatspi at-spi2-core dbus-daemon xdotool imagemagick
+  python3-pyatspi at-spi2-core dbus-daemon xdotool imagemagick poppler-utils
   fonts-urw-base35
   lintian desktop-file-utils appstream
 )

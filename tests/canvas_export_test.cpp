@@ -141,6 +141,15 @@ TEST_F(Export, VectorSavesNeverReplaceEarlierVectorFiles)
     }
 }
 
+TEST_F(Export, VectorPdfIsTitledByItsFileName)
+{
+    studio->canvas_export().save_vector_art();
+    ASSERT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join('\n').toStdString();
+    const QStringList pdfs = QDir(home.exports()).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_EQ(testing::pdf_information(QDir(home.exports()).filePath(pdfs[0]), "Title"), pdfs[0]);
+}
+
 TEST_F(Export, PlantedSymbolicLinksAreNeverWrittenThrough)
 {
     QDir().mkpath(home.exports());

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <ranges>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,7 @@
 #include "art_styles.h"
 #include "postscript_writer.h"
 #include "random.h"
+#include "recipe_embedding.h"
 #include "test_support.h"
 #include "turtle_screen.h"
 
@@ -55,6 +58,25 @@ TEST(PostScript, WritesEachColourAsItsComponentsOf255)
     EXPECT_NE(document.find("\n1 0.9803921568627451 0.9411764705882353 setrgbcolor\n"),
               std::string::npos)
         << document;
+}
+
+// DSC's lines hold at most 255 characters, the line end not counted: the
+// recipe comment too, whatever the recipe's length. A recipe line is ASCII
+// (recipe_json writes other characters as escapes), so bytes are characters.
+TEST(PostScript, KeepsEveryLineWithinDscBoundAndTheRecipeWhole)
+{
+    const TurtleScreen screen(100, 80, CANVAS_BG, TurtleScreen::DisplayListOnly{});
+    for (const std::size_t length : {1, 199, 200, 201, 237, 238, 255, 256, 4000}) {
+        const std::string recipe = "{" + std::string(length - 1, 'x');
+        const std::string document = postscript_document(screen, recipe);
+        std::size_t longest = 0;
+        for (const auto line : std::views::split(std::string_view(document), '\n')) {
+            longest = std::max(longest, static_cast<std::size_t>(std::ranges::distance(line)));
+        }
+        EXPECT_LE(longest, 255U) << length;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(document.data());
+        EXPECT_EQ(recipe_text_in({bytes, document.size()}), recipe) << length;
+    }
 }
 
 }  // namespace

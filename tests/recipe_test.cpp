@@ -303,6 +303,7 @@ TEST_F(Reproducible, SvgAndPdfLookLikeThePictureOnScreen)
     EXPECT_LT(testing::mean_channel_difference(svg, on_screen), 2.0);
     EXPECT_LT(testing::mean_channel_difference(pdf, on_screen), 6.0);
     EXPECT_EQ(recipe_of_file(base + ".ps"), *studio->document().recipe());
+    EXPECT_EQ(testing::pdf_information(out("picture.pdf"), "Title"), "picture.pdf");
 }
 
 struct UnusableInput {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <stdexcept>
@@ -112,6 +113,45 @@ double mean_channel_difference(const QImage& first, const QImage& second)
     return static_cast<double>(sum) / (3.0 * first.width() * first.height());
 }
 
+namespace {
+
+// The mean colour of the 3 × 3 pixels around (x, y), the image's border
+// pixels repeated beyond it, each channel times 9.
+std::array<int, 3> box_sum(const QImage& image, int x, int y)
+{
+    std::array<int, 3> sum{};
+    for (int row = y - 1; row <= y + 1; ++row) {
+        for (int column = x - 1; column <= x + 1; ++column) {
+            const QRgb pixel = image.pixel(std::clamp(column, 0, image.width() - 1),
+                                           std::clamp(row, 0, image.height() - 1));
+            sum[0] += qRed(pixel);
+            sum[1] += qGreen(pixel);
+            sum[2] += qBlue(pixel);
+        }
+    }
+    return sum;
+}
+
+}  // namespace
+
+double share_of_blurred_pixels_apart(const QImage& first, const QImage& second, int threshold)
+{
+    long long apart = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            const std::array<int, 3> one = box_sum(first, x, y);
+            const std::array<int, 3> other = box_sum(second, x, y);
+            for (int channel = 0; channel < 3; ++channel) {
+                if (std::abs(one[channel] - other[channel]) > 9 * threshold) {
+                    ++apart;
+                    break;
+                }
+            }
+        }
+    }
+    return static_cast<double>(apart) / (static_cast<double>(first.width()) * first.height());
+}
+
 QByteArray encoded(const QImage& image, const char* format)
 {
     QByteArray bytes;
@@ -147,6 +187,32 @@ QImage rsvg_picture(const QString& path)
 {
     const QString output = path + ".rsvg.png";
     return rendered_by("rsvg-convert", {path, "-o", output}, output);
+}
+
+QImage imagemagick_svg_picture(const QString& path)
+{
+    const QString output = path + ".msvg.png";
+    // Debian's own convert: another one earlier on PATH may hand SVG to librsvg.
+    return rendered_by("/usr/bin/convert", {"msvg:" + path, output}, output);
+}
+
+QImage poppler_page(const QString& path)
+{
+    const QString output = path + ".poppler";
+    return rendered_by("pdftoppm", {"-png", "-r", "72", "-singlefile", path, output},
+                       output + ".png");
+}
+
+QString pdf_information(const QString& path, const QString& field)
+{
+    QProcess process;
+    process.start("pdfinfo", {"-enc", "UTF-8", path});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+    const QString lead = field + ':';
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith(lead)) return line.mid(lead.size()).trimmed();
+    }
+    return {};
 }
 
 QByteArray big_endian(std::uint32_t value)

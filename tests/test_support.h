@@ -65,6 +65,13 @@ std::array<int, 3> channel_differences(QRgb first, QRgb second);
 // The mean of channel_differences over every pixel of two images of one size.
 double mean_channel_difference(const QImage& first, const QImage& second);
 
+// The share of pixels, from 0 to 1, where two images of one size, each
+// blurred by a 3 × 3 box, differ by more than `threshold` in some channel.
+// An edge that one renderer puts half a pixel from the other's moves the
+// blurred colour by a sixth of the edge's contrast; a shape missing, added,
+// outlined or of another colour moves it by a third or more.
+double share_of_blurred_pixels_apart(const QImage& first, const QImage& second, int threshold);
+
 // `text` as a test name accepts it: letters and digits kept, anything else "_".
 std::string identifier(std::string_view text);
 
@@ -84,6 +91,19 @@ QImage ghostscript_page(const QString& path);
 
 // An SVG file as librsvg renders it; a null image when it fails.
 QImage rsvg_picture(const QString& path);
+
+// An SVG file as ImageMagick's own renderer (MSVG) draws it, never librsvg;
+// a null image when it fails.
+QImage imagemagick_svg_picture(const QString& path);
+
+// The first page of a PDF file as poppler renders it at one pixel per point;
+// a null image when it fails.
+QImage poppler_page(const QString& path);
+
+// A PDF file's document information as poppler's pdfinfo reads it: the value
+// of `field` ("Title", "Producer"), decoded to UTF-8; a null text when the
+// file has none or pdfinfo fails.
+QString pdf_information(const QString& path, const QString& field);
 
 // `value` as four bytes, most significant first, as PNG and JPEG write numbers.
 QByteArray big_endian(std::uint32_t value);

@@ -8,6 +8,7 @@
 // written (nothing is left under OUT then), 2 wrong usage.
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QString>
 
 #include <charconv>
@@ -87,8 +88,10 @@ int main(int argc, char* argv[])
     }
     try {
         const Recipe recipe = parse_recipe(recipe_text_in(read_photo_file(request->input)));
-        const QByteArray document = render_recipe(recipe, *format, request->scale);
-        AtomicFileWriter().save(QString::fromLocal8Bit(request->output.c_str()), document);
+        const QString output = QString::fromLocal8Bit(request->output.c_str());
+        const QByteArray document = render_recipe(recipe, *format, request->scale,
+                                                  QFileInfo(output).fileName().toStdString());
+        AtomicFileWriter().save(output, document);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", shown_text(request->input, 200).c_str(), error.what());
         return 1;

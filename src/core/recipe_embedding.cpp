@@ -146,8 +146,16 @@ namespace {
 constexpr std::string_view POSTSCRIPT_RECIPE_COMMENT = "%%QuilloryRecipe: ";
 constexpr std::string_view POSTSCRIPT_CONTINUATION = "%%+ ";
 
-// Longest piece of the recipe on one comment line: DSC lines end at 255.
+// The longest line DSC allows, its line end not counted.
+constexpr std::size_t DSC_LINE_CHARS = 255;
+// Longest piece of the recipe on one comment line. The recipe is ASCII (see
+// recipe_json), so a piece's bytes are its characters. Kept at 200, below the
+// bound, so that an older export renders again to the same bytes.
 constexpr std::size_t RECIPE_PIECE = 200;
+static_assert(std::max(POSTSCRIPT_RECIPE_COMMENT.size(), POSTSCRIPT_CONTINUATION.size()) +
+                      RECIPE_PIECE <=
+                  DSC_LINE_CHARS,
+              "a recipe comment line stays within DSC's bound");
 
 }  // namespace
 

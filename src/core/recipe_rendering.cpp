@@ -1,6 +1,8 @@
 #include "recipe_rendering.h"
 
 #include <QColor>
+#include <QDateTime>
+#include <QString>
 
 #include <algorithm>
 #include <cctype>
@@ -45,6 +47,14 @@ QByteArray png_of(const TurtleScreen& drawn, int scale, const std::string& recip
     return png.finish();
 }
 
+// A title for a picture that has no file name: "Dot Art 2026-12-15 09:30:00".
+std::string style_and_time(const std::string& style)
+{
+    const QString now =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return style + ' ' + now.toStdString();
+}
+
 }  // namespace
 
 std::optional<PictureFormat> picture_format_for(std::string_view file_name)
@@ -61,7 +71,8 @@ std::optional<PictureFormat> picture_format_for(std::string_view file_name)
     return std::nullopt;
 }
 
-QByteArray render_recipe(const Recipe& recipe, PictureFormat format, int scale)
+QByteArray render_recipe(const Recipe& recipe, PictureFormat format, int scale,
+                         std::string_view title)
 {
     TurtleScreen screen(recipe.width, recipe.height, CANVAS_BG, TurtleScreen::DisplayListOnly{});
     screen.set_auto_refresh(false);
@@ -71,7 +82,8 @@ QByteArray render_recipe(const Recipe& recipe, PictureFormat format, int scale)
         case PictureFormat::Svg:
             return QByteArray::fromStdString(svg_document(screen, line));
         case PictureFormat::Pdf:
-            return pdf_document(screen, line);
+            return pdf_document(screen, line,
+                                title.empty() ? style_and_time(recipe.style) : std::string(title));
         case PictureFormat::PostScript:
             return QByteArray::fromStdString(postscript_document(screen, line));
         case PictureFormat::Png:

@@ -20,7 +20,10 @@ enum class PictureFormat { Svg, Pdf, Png, PostScript };
 // PostScript identical to the exported file, PNG at `scale` × the frame's
 // pixels (declaring 72 × scale dpi, so that it prints at the same size),
 // drawn a band at a time: some 130 MB at most at 16 ×.
-// Leaves the process-wide generator where it was (see draw_recipe).
-[[nodiscard]] QByteArray render_recipe(const Recipe& recipe, PictureFormat format, int scale = 1);
+// A PDF is titled `title` (UTF-8: the output's file name), or without one by
+// the style and the local time. Leaves the process-wide generator where it
+// was (see draw_recipe).
+[[nodiscard]] QByteArray render_recipe(const Recipe& recipe, PictureFormat format, int scale = 1,
+                                       std::string_view title = {});
 
 }  // namespace quillory

@@ -1,11 +1,12 @@
 #include "vector_documents.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -20,105 +21,57 @@
 namespace quillory {
 namespace {
 
-// The longest text an SVG shape element can take: a line's four numbers of
-// at most 24 characters each ("-2.2250738585072014e-308"), its class name of
-// at most 22 and the markup around them. Sizing the document by it lets it
-// be written once, without growing; the pages beyond the text written are
-// never touched.
-constexpr std::size_t MAX_SVG_SHAPE_CHARS = 160;
+// The longest text an SVG shape element can take: a line's colour, its
+// width and four numbers of at most 24 characters each
+// ("-2.2250738585072014e-308") and the markup around them. Sizing the
+// document by it lets it be written once, without growing; the pages beyond
+// the text written are never touched.
+constexpr std::size_t MAX_SVG_SHAPE_CHARS = 176;
 
-// One style class per kind of paint, so that each shape names a short class
-// instead of repeating its colour and width: "sN" strokes (lines and circles,
-// with their width), "fN" fills (dots), numbered in drawing order.
-class SvgClasses {
-public:
-    explicit SvgClasses(const DisplayList& shapes)
-    {
-        for (const Shape& shape : shapes) std::visit(*this, shape);
-    }
-
-    const std::string& stroke(Rgb colour, double width)
-    {
-        return strokes_.name_of({colour, width});
-    }
-
-    const std::string& fill(Rgb colour) { return fills_.name_of({colour, 0.0}); }
-
-    void operator()(const LineShape& line) { stroke(line.colour, line.width); }
-    void operator()(const DotShape& dot) { fill(dot.colour); }
-    void operator()(const CircleShape& ring) { stroke(ring.colour, ring.width); }
-
-    [[nodiscard]] std::string rules() const
-    {
-        std::string out = "path,.o{fill:none;stroke-linecap:round;stroke-linejoin:round}\n";
-        for (const auto& [paint, name] : strokes_.names()) {
-            out += '.' + name + "{stroke:" + hex_code(paint.first) + ";stroke-width:";
-            append_shortest(out, paint.second);
-            out += "}\n";
-        }
-        for (const auto& [paint, name] : fills_.names()) {
-            out += '.' + name + "{fill:" + hex_code(paint.first) + "}\n";
-        }
-        return out;
-    }
-
-private:
-    using Paint = std::pair<Rgb, double>;
-
-    // The names of one kind, new paints named by their kind letter and count.
-    // Shapes in a row mostly share their paint: the last one is kept at hand.
-    class Names {
-    public:
-        explicit Names(char kind) : kind_(kind) {}
-
-        const std::string& name_of(const Paint& paint)
-        {
-            if (last_ != names_.end() && last_->first == paint) return last_->second;
-            last_ = names_.find(paint);
-            if (last_ == names_.end()) {
-                last_ = names_.emplace(paint, kind_ + std::to_string(names_.size())).first;
-            }
-            return last_->second;
-        }
-
-        [[nodiscard]] const std::map<Paint, std::string>& names() const { return names_; }
-
-    private:
-        char kind_;
-        std::map<Paint, std::string> names_;
-        std::map<Paint, std::string>::const_iterator last_ = names_.end();
-    };
-
-    Names strokes_{'s'};
-    Names fills_{'f'};
-};
-
+// Writes each shape as an element of its own, its paint in presentation
+// attributes rather than style sheet classes, so that every SVG reader draws
+// it alike, plotter software and ImageMagick's own renderer too. Shapes in a
+// row seldom share a paint (a walk's turtles take turns), so each names its own.
 class SvgShapes {
 public:
-    SvgShapes(std::string& out, SvgClasses& classes) : out_(out), classes_(classes) {}
+    explicit SvgShapes(std::string& out) : out_(out) {}
 
     void operator()(const LineShape& line)
     {
-        out_ += "<path class=\"";
-        out_ += classes_.stroke(line.colour, line.width);
-        out_ += "\" d=\"M";
+        out_ += "<path";
+        stroke(line.colour, line.width);
+        out_ += " d=\"M";
         point(line.from);
-        out_ += ' ';
+        out_ += 'L';
         point(line.to);
         out_ += "\"/>\n";
     }
 
     void operator()(const DotShape& dot)
     {
-        circle("", classes_.fill(dot.colour), dot.centre, dot.diameter / 2);
+        out_ += "<circle fill=\"";
+        out_ += hex_code(dot.colour);
+        out_ += '"';
+        circle(dot.centre, dot.diameter / 2);
     }
 
     void operator()(const CircleShape& ring)
     {
-        circle("o ", classes_.stroke(ring.colour, ring.width), ring.centre, ring.radius);
+        out_ += "<circle";
+        stroke(ring.colour, ring.width);
+        circle(ring.centre, ring.radius);
     }
 
 private:
+    void stroke(Rgb colour, double width)
+    {
+        out_ += " stroke=\"";
+        out_ += hex_code(colour);
+        out_ += "\" stroke-width=\"";
+        append_shortest(out_, width);
+        out_ += '"';
+    }
+
     void point(Point at)
     {
         append_shortest(out_, at.x);
@@ -126,13 +79,9 @@ private:
         append_shortest(out_, at.y);
     }
 
-    void circle(std::string_view outline, const std::string& style_class, Point centre,
-                double radius)
+    void circle(Point centre, double radius)
     {
-        out_ += "<circle class=\"";
-        out_ += outline;
-        out_ += style_class;
-        out_ += "\" cx=\"";
+        out_ += " cx=\"";
         append_shortest(out_, centre.x);
         out_ += "\" cy=\"";
         append_shortest(out_, centre.y);
@@ -142,7 +91,6 @@ private:
     }
 
     std::string& out_;
-    SvgClasses& classes_;
 };
 
 // Draws the display list in the turtle frame, keeping the current colour and
@@ -308,6 +256,31 @@ std::string deflated_page_content(const TurtleScreen& screen)
     return deflater.finish();
 }
 
+// `text` (UTF-8) as a PDF text string: printable ASCII as a literal string,
+// its parentheses and backslashes escaped; anything else as UTF-16BE with a
+// byte-order mark, in hexadecimal, which every reader decodes alike.
+std::string pdf_text_string(std::string_view text)
+{
+    const bool printable_ascii = std::ranges::all_of(
+        text, [](char character) { return character >= ' ' && character <= '~'; });
+    if (printable_ascii) {
+        std::string literal = "(";
+        for (const char character : text) {
+            if (character == '(' || character == ')' || character == '\\') literal += '\\';
+            literal += character;
+        }
+        return literal + ')';
+    }
+    std::string hex = "<FEFF";
+    const QString unicode = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    for (const QChar unit : unicode) {
+        char digits[5];
+        std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(unit.unicode()));
+        hex += digits;
+    }
+    return hex + '>';
+}
+
 // Writes the numbered objects of a PDF file and its cross-reference table,
 // into a file sized up front for `stream_bytes` of streams besides.
 class PdfFile {
@@ -376,31 +349,34 @@ std::string svg_document(const TurtleScreen& screen, std::string_view recipe)
     const std::string width = std::to_string(screen.width());
     const std::string height = std::to_string(screen.height());
     const DisplayList& shapes = screen.display_list();
-    SvgClasses classes(shapes);
 
     std::string head =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
         width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height + "\">\n";
     head += svg_recipe_metadata(recipe);
-    head += "<style>\n" + classes.rules() + "</style>\n";
+    // Every paint named, though SVG's defaults are no stroke and a black
+    // fill: ImageMagick's own renderer otherwise outlines each shape in black.
     head += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
-            hex_code(screen.background()) + "\"/>\n";
-    // The turtle frame: origin in the middle, y up.
+            hex_code(screen.background()) + "\" stroke=\"none\"/>\n";
+    // The turtle frame: origin in the middle, y up; round line ends as on
+    // screen; what each shape does not paint, left unpainted.
     head += "<g transform=\"matrix(1 0 0 -1 " + std::to_string(screen.width() / 2.0) + ' ' +
-            std::to_string(screen.height() / 2.0) + ")\">\n";
+            std::to_string(screen.height() / 2.0) +
+            ")\" fill=\"none\" stroke=\"none\" stroke-linecap=\"round\" "
+            "stroke-linejoin=\"round\">\n";
     constexpr std::string_view TAIL = "</g>\n</svg>\n";
 
     std::string out;
     out.reserve(head.size() + shapes.size() * MAX_SVG_SHAPE_CHARS + TAIL.size());
     out += head;
-    SvgShapes writer(out, classes);
+    SvgShapes writer(out);
     for (const Shape& shape : shapes) std::visit(writer, shape);
     out += TAIL;
     return out;
 }
 
-QByteArray pdf_document(const TurtleScreen& screen, std::string_view recipe)
+QByteArray pdf_document(const TurtleScreen& screen, std::string_view recipe, std::string_view title)
 {
     const std::string size = std::to_string(screen.width()) + ' ' + std::to_string(screen.height());
     const std::string content = deflated_page_content(screen);
@@ -413,7 +389,9 @@ QByteArray pdf_document(const TurtleScreen& screen, std::string_view recipe)
     file.object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size +
                 "] /Contents 4 0 R /Resources << >> >>");
     file.stream("/Filter /FlateDecode", content);
-    file.object("<< /Creator (Quillory) /Producer (Quillory) /Title (Quillory) >>");
+    std::string info = "<< /Creator (Quillory) /Producer (Quillory " QUILLORY_VERSION ")";
+    if (!title.empty()) info += " /Title " + pdf_text_string(title);
+    file.object(info + " >>");
     if (with_recipe) file.stream("/Type /Metadata /Subtype /XML", metadata);
     return file.finish(1, 5);
 }

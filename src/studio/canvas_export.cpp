@@ -139,10 +139,11 @@ void CanvasExport::save_vector_art()
         const QString base = prepare_base_path();
         const TurtleScreen& screen = current_canvas().screen();
         const std::string recipe = recipe_line();
+        const std::string title = file_name(base + ".pdf").toStdString();
         const QString saved =
             writer_.save_new_set(base,
                                  {{".svg", raw_bytes(svg_document(screen, recipe))},
-                                  {".pdf", pdf_document(screen, recipe)}},
+                                  {".pdf", pdf_document(screen, recipe, title)}},
                                  EXPORT_SUFFIXES);
         settings_.status_var.set(QStringLiteral("Tallennettu: %1 ja %2")
                                      .arg(file_name(saved + ".svg"), file_name(saved + ".pdf")));
