@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "art_styles.h"
+#include "drawing/art_styles.h"
 
-#include "colour.h"
+#include "base/colour.h"
 #include "user_dialogs.h"
 
 namespace quillory {

@@ -2,9 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app_constants.h"
-#include "art_styles.h"
+#include "base/app_constants.h"
 #include "bench_support.h"
+#include "drawing/art_styles.h"
 #include "turtle_canvas.h"
 
 namespace quillory {

@@ -5,11 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app_constants.h"
-#include "art_styles.h"
+#include "base/app_constants.h"
 #include "bench_support.h"
 #include "busy_state.h"
 #include "canvas_export.h"
+#include "drawing/art_styles.h"
 #include "qt_text.h"
 #include "studio_document.h"
 #include "studio_settings.h"

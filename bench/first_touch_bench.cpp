@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <new>
 
-#include "app_constants.h"
-#include "huge_page_block.h"
+#include "base/app_constants.h"
+#include "base/huge_page_block.h"
 
 namespace quillory {
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "imaging.h"
-#include "palette.h"
+#include "palette/palette.h"
 
 namespace quillory {
 namespace {

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <variant>
 
-#include "app_constants.h"
-#include "art_styles.h"
+#include "base/app_constants.h"
 #include "bench_support.h"
-#include "shape_rasteriser.h"
-#include "turtle_screen.h"
+#include "drawing/art_styles.h"
+#include "drawing/shape_rasteriser.h"
+#include "drawing/turtle_screen.h"
 
 namespace quillory {
 namespace {

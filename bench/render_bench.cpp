@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "recipe.h"
-#include "recipe_rendering.h"
+#include "files/recipe_rendering.h"
+#include "recipe/recipe.h"
 
 namespace quillory {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "imaging.h"
-#include "palette.h"
+#include "palette/palette.h"
 
 namespace {
 

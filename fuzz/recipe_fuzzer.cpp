@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <span>
 
-#include "app_constants.h"
-#include "recipe.h"
-#include "recipe_embedding.h"
-#include "turtle_screen.h"
+#include "base/app_constants.h"
+#include "drawing/turtle_screen.h"
+#include "files/recipe_embedding.h"
+#include "recipe/recipe.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "circle_art.h"
-#include "random.h"
+#include "drawing/circle_art.h"
+#include "drawing/random.h"
 #include "test_support.h"
 
 namespace quillory {

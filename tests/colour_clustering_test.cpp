@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "colour_clustering.h"
+#include "palette/colour_clustering.h"
 
 namespace quillory {
 namespace {

@@ -3,8 +3,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "dot_art.h"
-#include "random.h"
+#include "drawing/dot_art.h"
+#include "drawing/random.h"
 #include "test_support.h"
 
 namespace quillory {

@@ -15,8 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "atomic_file_writer.h"
-#include "temporary_file.h"
+#include "files/atomic_file_writer.h"
+#include "files/temporary_file.h"
 #include "test_support.h"
 
 namespace quillory {

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "app_constants.h"
-#include "art_styles.h"
+#include "base/app_constants.h"
 #include "canvas_export.h"
-#include "palette.h"
-#include "postscript_writer.h"
-#include "random.h"
-#include "recipe.h"
+#include "drawing/art_styles.h"
+#include "drawing/random.h"
+#include "files/postscript_writer.h"
+#include "palette/palette.h"
+#include "recipe/recipe.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
 

@@ -20,10 +20,10 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
-#include "decode_cost.h"
+#include "photo/decode_cost.h"
 
 #include "imaging.h"
-#include "palette.h"
+#include "palette/palette.h"
 #include "test_support.h"
 #include "vips_runtime.h"
 

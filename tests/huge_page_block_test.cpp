@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "huge_page_block.h"
+#include "base/huge_page_block.h"
 
 namespace quillory {
 namespace {

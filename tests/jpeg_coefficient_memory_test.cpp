@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "jpeg_coefficient_memory.h"
+#include "photo/jpeg_coefficient_memory.h"
 
 namespace quillory {
 namespace {

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "decode_rules.h"
-#include "jpeg_decoding.h"
+#include "drawing/qt_pixel_image.h"
 #include "module_table.h"
-#include "palette.h"
-#include "qt_pixel_image.h"
+#include "palette/palette.h"
+#include "photo/decode_rules.h"
+#include "photo/jpeg_decoding.h"
 #include "test_support.h"
 #include "vips_runtime.h"
 

@@ -20,7 +20,7 @@
 
 #include <unistd.h>
 
-#include "palette_files.h"
+#include "files/palette_files.h"
 #include "test_support.h"
 
 namespace quillory {

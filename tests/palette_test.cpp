@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "palette.h"
-#include "photo.h"
+#include "palette/palette.h"
+#include "photo/photo.h"
 #include "test_support.h"
 
 namespace quillory {

@@ -16,11 +16,11 @@
 
 #include <sys/stat.h>
 
-#include "colour_extractor.h"
+#include "drawing/qt_pixel_image.h"
 #include "imaging.h"
-#include "jpeg_decoding.h"
-#include "palette.h"
-#include "qt_pixel_image.h"
+#include "palette/colour_extractor.h"
+#include "palette/palette.h"
+#include "photo/jpeg_decoding.h"
 #include "test_support.h"
 #include "vips_runtime.h"
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "colour_extractor.h"
-#include "decode_rules.h"
-#include "pixel_image.h"
-#include "qt_pixel_image.h"
+#include "drawing/qt_pixel_image.h"
+#include "palette/colour_extractor.h"
+#include "photo/decode_rules.h"
+#include "photo/pixel_image.h"
 #include "test_support.h"
 
 namespace quillory {

@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "app_constants.h"
-#include "art_styles.h"
-#include "postscript_writer.h"
-#include "random.h"
-#include "recipe_embedding.h"
+#include "base/app_constants.h"
+#include "drawing/art_styles.h"
+#include "drawing/random.h"
+#include "drawing/turtle_screen.h"
+#include "files/postscript_writer.h"
+#include "files/recipe_embedding.h"
 #include "test_support.h"
-#include "turtle_screen.h"
 
 namespace quillory {
 namespace {

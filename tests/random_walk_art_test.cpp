@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "random.h"
-#include "random_walk_art.h"
+#include "drawing/random.h"
+#include "drawing/random_walk_art.h"
 #include "test_support.h"
 
 namespace quillory {

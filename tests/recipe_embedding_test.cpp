@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "app_constants.h"
+#include "base/app_constants.h"
+#include "drawing/turtle_screen.h"
+#include "files/postscript_writer.h"
+#include "files/recipe_embedding.h"
+#include "files/recipe_rendering.h"
+#include "files/vector_documents.h"
+#include "files/xml_property.h"
 #include "imaging.h"
-#include "postscript_writer.h"
-#include "recipe.h"
-#include "recipe_embedding.h"
-#include "recipe_rendering.h"
+#include "recipe/recipe.h"
 #include "test_support.h"
-#include "turtle_screen.h"
-#include "vector_documents.h"
-#include "xml_property.h"
 
 namespace quillory {
 namespace {

@@ -12,13 +12,13 @@
 #include <optional>
 #include <string>
 
-#include "app_constants.h"
+#include "base/app_constants.h"
 #include "canvas_export.h"
-#include "photo_file.h"
-#include "postscript_writer.h"
-#include "random.h"
-#include "recipe.h"
-#include "recipe_embedding.h"
+#include "drawing/random.h"
+#include "files/postscript_writer.h"
+#include "files/recipe_embedding.h"
+#include "photo/photo_file.h"
+#include "recipe/recipe.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
 

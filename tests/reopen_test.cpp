@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "canvas_export.h"
-#include "postscript_writer.h"
-#include "recipe.h"
+#include "files/postscript_writer.h"
+#include "recipe/recipe.h"
 #include "studio_fixture.h"
 
 namespace quillory {

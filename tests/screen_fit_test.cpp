@@ -9,9 +9,9 @@
 #include <QScrollBar>
 
 #include "canvas_export.h"
+#include "drawing/turtle.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
-#include "turtle.h"
 
 namespace quillory {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "shape_rasteriser.h"
+#include "drawing/shape_rasteriser.h"
 #include "test_support.h"
 
 namespace quillory {

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "art_styles.h"
 #include "canvas_export.h"
+#include "drawing/art_styles.h"
+#include "drawing/turtle.h"
 #include "palette_source.h"
-#include "recipe.h"
+#include "recipe/recipe.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
-#include "turtle.h"
 
 namespace quillory {
 namespace {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "display_list.h"
-#include "pixel_image.h"
+#include "drawing/display_list.h"
+#include "photo/pixel_image.h"
 #include "user_dialogs.h"
 
 // Texts in test failures read as text, not as bytes. (Qt's own namespace is

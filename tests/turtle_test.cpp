@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "art_styles.h"
-#include "random.h"
+#include "drawing/art_styles.h"
+#include "drawing/random.h"
+#include "drawing/turtle.h"
+#include "drawing/turtle_screen.h"
 #include "test_support.h"
-#include "turtle.h"
-#include "turtle_screen.h"
 
 namespace quillory {
 namespace {

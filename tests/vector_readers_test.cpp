@@ -10,17 +10,17 @@
 #include <string>
 #include <string_view>
 
-#include "app_constants.h"
-#include "art_styles.h"
-#include "circle_art.h"
-#include "postscript_writer.h"
-#include "random.h"
-#include "random_walk_art.h"
-#include "recipe.h"
-#include "recipe_rendering.h"
+#include "base/app_constants.h"
+#include "drawing/art_styles.h"
+#include "drawing/circle_art.h"
+#include "drawing/random.h"
+#include "drawing/random_walk_art.h"
+#include "drawing/turtle_screen.h"
+#include "files/postscript_writer.h"
+#include "files/recipe_rendering.h"
+#include "files/vector_documents.h"
+#include "recipe/recipe.h"
 #include "test_support.h"
-#include "turtle_screen.h"
-#include "vector_documents.h"
 
 namespace quillory {
 namespace {

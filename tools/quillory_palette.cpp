@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "palette.h"
+#include "palette/palette.h"
 #include "photo_loading.h"
 
 namespace {

@@ -18,12 +18,12 @@
 #include <string>
 #include <string_view>
 
-#include "atomic_file_writer.h"
-#include "photo_file.h"
-#include "recipe.h"
-#include "recipe_embedding.h"
-#include "recipe_rendering.h"
-#include "shown_text.h"
+#include "files/atomic_file_writer.h"
+#include "files/recipe_embedding.h"
+#include "files/recipe_rendering.h"
+#include "photo/photo_file.h"
+#include "recipe/recipe.h"
+#include "recipe/shown_text.h"
 
 namespace {
 

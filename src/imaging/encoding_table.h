@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "image_notes.h"
+#include "files/image_notes.h"
 
 namespace quillory {
 

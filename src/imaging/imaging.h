@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "image_notes.h"
-#include "photo.h"
+#include "files/image_notes.h"
+#include "photo/photo.h"
 #include "photo_loading.h"
 
 // What the program asks of its imaging layer: photos decoded (photo_loading.h,

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/qt_pixel_image.h"
 #include "encoding_table.h"
 #include "module_table.h"
-#include "palette.h"
-#include "qt_pixel_image.h"
+#include "palette/palette.h"
 
 namespace quillory {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "photo.h"
-#include "pixel_image.h"
+#include "photo/photo.h"
+#include "photo/pixel_image.h"
 
 namespace quillory {
 

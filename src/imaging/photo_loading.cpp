@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
-#include "decode_rules.h"
-#include "jpeg_decoding.h"
 #include "module_table.h"
-#include "photo_file.h"
+#include "photo/decode_rules.h"
+#include "photo/jpeg_decoding.h"
+#include "photo/photo_file.h"
 
 namespace quillory {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "photo.h"
+#include "photo/photo.h"
 
 // Photos decoded as the program reads them, with no Qt: the part of the
 // imaging layer (imaging.h) that a program taking only palettes links.

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "image_notes.h"
-#include "photo.h"
-#include "pixel_image.h"
+#include "files/image_notes.h"
+#include "photo/photo.h"
+#include "photo/pixel_image.h"
 
 // The imaging module's own work through libvips. Only the module compiles
 // these; the program reaches them through imaging.h, loading libvips when a

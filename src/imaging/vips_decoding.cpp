@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "decode_cost.h"
-#include "decode_rules.h"
+#include "photo/decode_cost.h"
+#include "photo/decode_rules.h"
 #include "vips_runtime.h"
 
 namespace quillory {

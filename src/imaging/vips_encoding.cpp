@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "recipe_embedding.h"
+#include "files/recipe_embedding.h"
 #include "vips_runtime.h"
 
 namespace quillory {

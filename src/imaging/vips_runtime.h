@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "pixel_image.h"
+#include "photo/pixel_image.h"
 
 namespace quillory {
 

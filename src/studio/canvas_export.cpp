@@ -16,14 +16,14 @@
 
 #include "busy_state.h"
 #include "file_manager.h"
+#include "files/postscript_writer.h"
+#include "files/qt_failure.h"
+#include "files/temporary_file.h"
+#include "files/vector_documents.h"
 #include "imaging.h"
-#include "postscript_writer.h"
-#include "qt_failure.h"
 #include "studio_document.h"
 #include "studio_settings.h"
-#include "temporary_file.h"
 #include "user_dialogs.h"
-#include "vector_documents.h"
 
 namespace quillory {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "atomic_file_writer.h"
+#include "files/atomic_file_writer.h"
 
 namespace quillory {
 

@@ -11,9 +11,9 @@
 #include <optional>
 
 #include "busy_state.h"
+#include "files/palette_files.h"
 #include "imaging.h"
-#include "palette.h"
-#include "palette_files.h"
+#include "palette/palette.h"
 #include "studio_document.h"
 #include "studio_settings.h"
 #include "user_dialogs.h"

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "atomic_file_writer.h"
+#include "files/atomic_file_writer.h"
 
 class QLabel;
 

@@ -4,7 +4,7 @@
 #include <deque>
 #include <optional>
 
-#include "recipe.h"
+#include "recipe/recipe.h"
 
 namespace quillory {
 

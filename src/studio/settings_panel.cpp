@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "art_styles.h"
 #include "bindings.h"
 #include "choice_box.h"
+#include "drawing/art_styles.h"
 #include "qt_text.h"
 #include "retired_widget.h"
 #include "studio_look.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "atomic_file_writer.h"
 #include "busy_state.h"
+#include "files/atomic_file_writer.h"
 #include "studio_document.h"
 #include "studio_settings.h"
 #include "user_dialogs.h"

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "colour.h"
+#include "base/colour.h"
 #include "picture_history.h"
-#include "recipe.h"
+#include "recipe/recipe.h"
 #include "turtle_canvas.h"
 
 namespace quillory {

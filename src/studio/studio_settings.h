@@ -5,7 +5,7 @@
 #include <map>
 #include <string_view>
 
-#include "art_styles.h"
+#include "drawing/art_styles.h"
 #include "observable.h"
 #include "qt_text.h"
 

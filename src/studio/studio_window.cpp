@@ -21,11 +21,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app_constants.h"
-#include "art_styles.h"
+#include "base/app_constants.h"
 #include "bindings.h"
 #include "choice_box.h"
-#include "photo.h"
+#include "drawing/art_styles.h"
+#include "photo/photo.h"
 #include "preview_label.h"
 #include "qt_text.h"
 #include "studio_look.h"

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "colour.h"
-#include "turtle_screen.h"
+#include "base/colour.h"
+#include "drawing/turtle_screen.h"
 
 namespace quillory {
 

@@ -1,0 +1,534 @@
+#include "drawing/shape_rasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace quillory {
+
+// Where a shape crosses one line of pixels, in pixel-centre coordinates along
+// it: centres from reach_from to reach_to may be touched, and centres from
+// uniform_from to uniform_to are all covered alike, by uniform_coverage.
+struct ShapeRasteriser::Run {
+    double reach_from;
+    double reach_to;
+    double uniform_from = 1.0;
+    double uniform_to = 0.0;
+    float uniform_coverage = 1.0f;
+};
+
+namespace {
+
+QRgb to_rgb(Rgb colour)
+{
+    return qRgb(colour.red, colour.green, colour.blue);
+}
+
+// Mixes `colour` over the pixel by `weight` 256ths: red and blue side by
+// side in one multiplication, green in another, each channel rounded down as
+// under + (over - under) * weight / 256 would be.
+inline void blend_by_weight(QRgb& pixel, QRgb colour, std::uint32_t weight)
+{
+    const std::uint32_t rest = 256 - weight;
+    const std::uint32_t red_blue =
+        ((colour & 0xff00ffU) * weight + (pixel & 0xff00ffU) * rest) >> 8 & 0xff00ffU;
+    const std::uint32_t green =
+        ((colour & 0xff00U) * weight + (pixel & 0xff00U) * rest) >> 8 & 0xff00U;
+    pixel = 0xff000000U | red_blue | green;
+}
+
+// Sets the pixels from `first` up to `end` to `colour`, four at a time: a
+// compiler at this build's optimisation level fills them one by one. A run
+// not a multiple of four ends with four that overlap the ones before, which
+// setting twice leaves alike.
+inline void fill_pixels(QRgb* first, QRgb* end, QRgb colour)
+{
+    using Four [[gnu::vector_size(16), gnu::aligned(4), gnu::may_alias]] = QRgb;
+    if (end - first < 4) {
+        for (QRgb* pixel = first; pixel < end; ++pixel) *pixel = colour;
+        return;
+    }
+    const Four four = {colour, colour, colour, colour};
+    for (; end - first > 4; first += 4) *reinterpret_cast<Four*>(first) = four;
+    *reinterpret_cast<Four*>(end - 4) = four;
+}
+
+// The 256ths a pixel of `coverage` (0..1) is mixed by.
+inline std::uint32_t weight_of(float coverage)
+{
+    return coverage >= 1.0f ? 256U : static_cast<std::uint32_t>(coverage * 256.0f + 0.5f);
+}
+
+// Mixes `colour` over the pixel by `coverage` (0..1).
+inline void blend(QRgb& pixel, QRgb colour, float coverage)
+{
+    if (coverage >= 1.0f) {
+        pixel = colour;
+        return;
+    }
+    blend_by_weight(pixel, colour, weight_of(coverage));
+}
+
+// A pixel is covered in proportion to how far its centre lies inside an
+// edge, ramping over one pixel across the edge.
+inline float edge_coverage(double inside_by)
+{
+    return static_cast<float>(std::clamp(inside_by + 0.5, 0.0, 1.0));
+}
+
+// Half the length of the chord at distance `offset` from the centre of a
+// circle of `radius`; below zero when the chord misses the circle.
+inline double half_chord(double radius, double offset)
+{
+    const double squared = radius * radius - offset * offset;
+    return radius > 0 && squared >= 0 ? std::sqrt(squared) : -1.0;
+}
+
+int floor_index(double value)
+{
+    return static_cast<int>(std::floor(value));
+}
+
+}  // namespace
+
+ShapeRasteriser::ShapeRasteriser(QImage& raster, int frame_width, int frame_height, int first_row)
+    : raster_(raster),
+      pixels_(reinterpret_cast<QRgb*>(raster.bits())),
+      stride_(raster.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb))),
+      scale_(raster.devicePixelRatio()),
+      half_width_(frame_width / 2.0),
+      half_height_(frame_height / 2.0),
+      first_row_(first_row)
+{
+}
+
+void ShapeRasteriser::draw(const Shape& shape)
+{
+    std::visit([this](const auto& concrete) { draw_shape(concrete); }, shape);
+}
+
+QRectF ShapeRasteriser::reach_of(const Shape& shape) const
+{
+    return std::visit([this](const auto& concrete) { return reach_of_shape(concrete); }, shape);
+}
+
+QPointF ShapeRasteriser::to_device(Point point) const
+{
+    return {(half_width_ + point.x) * scale_, (half_height_ - point.y) * scale_ - first_row_};
+}
+
+QRectF ShapeRasteriser::to_surface(const QRectF& device_rect) const
+{
+    return {device_rect.left() / scale_, (device_rect.top() + first_row_) / scale_,
+            device_rect.width() / scale_, device_rect.height() / scale_};
+}
+
+void ShapeRasteriser::draw_shape(const LineShape& line)
+{
+    const QPointF from = to_device(line.from);
+    const QPointF to = to_device(line.to);
+    const double radius = line.width * scale_ / 2;
+    if (from.y() == to.y() || from.x() == to.x()) {
+        fill_axis_capsule(from, to, radius, to_rgb(line.colour));
+    } else {
+        fill_sloped_capsule(from, to, radius, to_rgb(line.colour));
+    }
+}
+
+void ShapeRasteriser::draw_shape(const DotShape& dot)
+{
+    fill_ring({to_device(dot.centre), dot.diameter * scale_ / 2, -1.0}, to_rgb(dot.colour));
+}
+
+void ShapeRasteriser::draw_shape(const CircleShape& circle)
+{
+    const double half_width = circle.width * scale_ / 2;
+    const double radius = circle.radius * scale_;
+    fill_ring({to_device(circle.centre), radius + half_width, radius - half_width},
+              to_rgb(circle.colour));
+}
+
+QRectF ShapeRasteriser::reach_of_shape(const LineShape& line) const
+{
+    const double reach = line.width * scale_ / 2 + 1;
+    return to_surface(QRectF(to_device(line.from), to_device(line.to))
+                          .normalized()
+                          .adjusted(-reach, -reach, reach, reach));
+}
+
+QRectF ShapeRasteriser::reach_of_shape(const DotShape& dot) const
+{
+    const double reach = dot.diameter * scale_ / 2 + 1;
+    return to_surface(
+        QRectF(to_device(dot.centre) - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)));
+}
+
+QRectF ShapeRasteriser::reach_of_shape(const CircleShape& circle) const
+{
+    const double reach = circle.radius * scale_ + circle.width * scale_ / 2 + 1;
+    return to_surface(
+        QRectF(to_device(circle.centre) - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)));
+}
+
+namespace {
+
+// Where a row of a line's weights (in 256ths) needs drawing, in columns from
+// its first: the pixels from `first` up to `end` are touched, those from
+// `solid_begin` up to `solid_end` covered whole. All 0 for a row the line
+// misses.
+struct RowSpans {
+    int first = 0;
+    int solid_begin = 0;
+    int solid_end = 0;
+    int end = 0;
+};
+
+RowSpans spans_of(const std::uint16_t* weights, int count)
+{
+    int first = 0;
+    while (first < count && weights[first] == 0) ++first;
+    if (first == count) return {};
+    int end = count;
+    while (weights[end - 1] == 0) --end;
+    // A line's coverage along a row rises to its middle and falls after it,
+    // so the whole-covered pixels are one run.
+    int solid_begin = first;
+    while (solid_begin < end && weights[solid_begin] != 256) ++solid_begin;
+    int solid_end = solid_begin;
+    while (solid_end < end && weights[solid_end] == 256) ++solid_end;
+    return {first, solid_begin, solid_end, end};
+}
+
+// The pixels from `first` to `last` of a line of pixels whose centres lie
+// before `from`, from `from` to `to`, and after `to`.
+struct ThreeParts {
+    int before_last;
+    int middle_first;
+    int middle_last;
+    int after_first;
+};
+
+ThreeParts three_parts(double from, double to)
+{
+    const int middle_first = static_cast<int>(std::ceil(from - 0.5));
+    const int middle_last = floor_index(to - 0.5);
+    return {middle_first - 1, middle_first, middle_last,
+            std::max(middle_last, middle_first - 1) + 1};
+}
+
+// What sets the pixels an axis-parallel line covers: lines alike in all of
+// it cover pixels alike wherever they lie, moved by whole pixels.
+struct LineKind {
+    bool vertical;
+    double length;      // from its first end (the left or top one) to its other
+    double radius;      // half its width, in raster pixels
+    double fraction_x;  // where its first end lies within its pixel
+    double fraction_y;
+
+    bool operator==(const LineKind&) const = default;
+};
+
+// The pixels a line of one kind touches, a rectangle placed from the pixel
+// its first end lies in, and the coverage of each in 256ths: its weight. A
+// pixel's weight is that of the nearer round end's disc, or beside the
+// straight part that of its depth across the line.
+class LineCoverage {
+public:
+    explicit LineCoverage(const LineKind& kind)
+        : kind_(kind),
+          // Measured along the line (u) and across it (v), from the first
+          // end's pixel; the second end lies `length` further along.
+          first_u_(kind.vertical ? kind.fraction_y : kind.fraction_x),
+          second_u_(first_u_ + kind.length),
+          v_(kind.vertical ? kind.fraction_x : kind.fraction_y),
+          u_first_(floor_index(first_u_ - reach())),
+          u_count_(floor_index(second_u_ + reach()) - u_first_ + 1),
+          v_first_(floor_index(v_ - reach())),
+          v_count_(floor_index(v_ + reach()) - v_first_ + 1),
+          parts_(three_parts(first_u_, second_u_))
+    {
+    }
+
+    [[nodiscard]] const LineKind& kind() const { return kind_; }
+    // Its first column and row, counted from the first end's pixel.
+    [[nodiscard]] int left() const { return kind_.vertical ? v_first_ : u_first_; }
+    [[nodiscard]] int top() const { return kind_.vertical ? u_first_ : v_first_; }
+    [[nodiscard]] int width() const { return kind_.vertical ? v_count_ : u_count_; }
+    [[nodiscard]] int height() const { return kind_.vertical ? u_count_ : v_count_; }
+
+    // Writes the width() weights of row `index` (0 up to height()) to `weights`.
+    void measure_row(int index, std::uint16_t* weights) const
+    {
+        if (kind_.vertical) {
+            for (int across = 0; across < v_count_; ++across) {
+                weights[across] = weight_at(index, across);
+            }
+        } else {
+            for (int along = 0; along < u_count_; ++along) weights[along] = weight_at(along, index);
+        }
+    }
+
+private:
+    [[nodiscard]] double reach() const { return kind_.radius + 0.5; }
+
+    [[nodiscard]] std::uint16_t weight_at(int along, int across) const
+    {
+        const int u = u_first_ + along;
+        const double du = u + 0.5 - (u <= parts_.before_last ? first_u_ : second_u_);
+        const bool beside_straight_part = u > parts_.before_last && u <= parts_.middle_last;
+        const double dv = v_first_ + across + 0.5 - v_;
+        const double depth = beside_straight_part ? kind_.radius - std::abs(dv)
+                                                  : kind_.radius - std::sqrt(du * du + dv * dv);
+        return static_cast<std::uint16_t>(weight_of(edge_coverage(depth)));
+    }
+
+    LineKind kind_;
+    double first_u_;
+    double second_u_;
+    double v_;
+    int u_first_;
+    int u_count_;
+    int v_first_;
+    int v_count_;
+    ThreeParts parts_;
+};
+
+// A line kind's weights, all measured at once, and where each row of them
+// needs drawing.
+class LineStamp {
+public:
+    explicit LineStamp(const LineCoverage& coverage) : coverage_(coverage), width_(coverage.width())
+    {
+        const int height = coverage.height();
+        weights_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height));
+        spans_.reserve(static_cast<std::size_t>(height));
+        for (int index = 0; index < height; ++index) {
+            std::uint16_t* weights = weights_.data() + static_cast<std::ptrdiff_t>(index) * width_;
+            coverage.measure_row(index, weights);
+            spans_.push_back(spans_of(weights, width_));
+        }
+    }
+
+    [[nodiscard]] const LineCoverage& coverage() const { return coverage_; }
+    [[nodiscard]] const std::uint16_t* row(int index) const
+    {
+        return weights_.data() + static_cast<std::ptrdiff_t>(index) * width_;
+    }
+    [[nodiscard]] const RowSpans& spans(int index) const
+    {
+        return spans_[static_cast<std::size_t>(index)];
+    }
+
+private:
+    LineCoverage coverage_;
+    int width_;
+    std::vector<std::uint16_t> weights_;
+    std::vector<RowSpans> spans_;  // one for each row
+};
+
+// The stamp of a line of `kind`, from the few last measured on
+// this thread (rasterisers run on several); none for a line too big to keep,
+// which is measured again row by row wherever it is drawn. A walk's lines
+// come in a handful of kinds (two directions, a few widths, one length,
+// always on the pixel grid), so each is measured once and then only copied,
+// row by row.
+const LineStamp* line_stamp(const LineKind& kind)
+{
+    constexpr std::size_t KEPT = 32;
+    // Beyond this many weights a stamp is not kept: a walk's thickest line
+    // at 16 × has some 90,000, and 32 stamps of this size take 8 MB.
+    constexpr double KEPT_WEIGHTS = 1 << 17;
+    thread_local std::vector<LineStamp> kept;
+    thread_local std::size_t oldest = 0;
+    for (const LineStamp& stamp : kept) {
+        if (stamp.coverage().kind() == kind) return &stamp;
+    }
+    const LineCoverage coverage(kind);
+    if (static_cast<double>(coverage.width()) * coverage.height() > KEPT_WEIGHTS) return nullptr;
+    if (kept.size() < KEPT) return &kept.emplace_back(coverage);
+    LineStamp& replaced = kept[oldest];
+    oldest = (oldest + 1) % KEPT;
+    replaced = LineStamp(coverage);
+    return &replaced;
+}
+
+// `spans` cut to the columns from `begin` up to `end`.
+RowSpans cut_to(const RowSpans& spans, int begin, int end)
+{
+    const auto cut = [begin, end](int column) { return std::clamp(column, begin, end); };
+    return {cut(spans.first), cut(spans.solid_begin), cut(spans.solid_end), cut(spans.end)};
+}
+
+// Mixes `colour` into the pixels of `row` (raster pixels, the stamp row's
+// first column at `left`) by a stamp row's weights: the touched pixels by
+// their weight, the whole-covered ones filled. No test of the weight: one of
+// 256 gives the colour and one of 0 the pixel itself (both are opaque), and a
+// loop without branches runs faster over a few rim pixels.
+inline void draw_stamp_row(QRgb* row, int left, const std::uint16_t* weights, const RowSpans& spans,
+                           QRgb colour)
+{
+    for (int column = spans.first; column < spans.solid_begin; ++column) {
+        blend_by_weight(row[left + column], colour, weights[column]);
+    }
+    fill_pixels(row + (left + spans.solid_begin), row + (left + spans.solid_end), colour);
+    for (int column = spans.solid_end; column < spans.end; ++column) {
+        blend_by_weight(row[left + column], colour, weights[column]);
+    }
+}
+
+}  // namespace
+
+// An axis-parallel line is drawn from its kind's stamp, row by row along
+// memory, cut to the raster; a line too big for a stamp is measured as it is
+// drawn, only in the rows the raster holds.
+void ShapeRasteriser::fill_axis_capsule(QPointF from, QPointF to, double radius, QRgb colour)
+{
+    const bool vertical = from.x() == to.x();
+    const bool in_order = vertical ? from.y() <= to.y() : from.x() <= to.x();
+    const QPointF first = in_order ? from : to;
+    const QPointF second = in_order ? to : from;
+    const int first_column = floor_index(first.x());
+    const int first_row = floor_index(first.y());
+    const LineKind kind{vertical, vertical ? second.y() - first.y() : second.x() - first.x(),
+                        radius, first.x() - first_column, first.y() - first_row};
+    const LineStamp* stamp = line_stamp(kind);
+    const std::optional<LineCoverage> unkept =
+        stamp ? std::nullopt : std::optional<LineCoverage>(kind);
+    const LineCoverage& coverage = stamp ? stamp->coverage() : *unkept;
+    const int left = first_column + coverage.left();
+    const int top = first_row + coverage.top();
+    const int column_begin = std::max(0, -left);
+    const int column_end = std::min(coverage.width(), raster_.width() - left);
+    const int row_begin = std::max(0, -top);
+    const int row_end = std::min(coverage.height(), raster_.height() - top);
+    // A band of a print-size raster meets few of the picture's lines, and a
+    // line too big to keep is measured only in the rows it has there.
+    if (row_begin >= row_end || column_begin >= column_end) return;
+    const bool whole_width = column_begin == 0 && column_end == coverage.width();
+    const auto row_pixels = [&](int row) { return pixels_ + (top + row) * stride_; };
+    if (stamp) {
+        for (int row = row_begin; row < row_end; ++row) {
+            const RowSpans& spans = stamp->spans(row);
+            draw_stamp_row(row_pixels(row), left, stamp->row(row),
+                           whole_width ? spans : cut_to(spans, column_begin, column_end), colour);
+        }
+        return;
+    }
+    thread_local std::vector<std::uint16_t> weights;
+    weights.resize(static_cast<std::size_t>(coverage.width()));
+    for (int row = row_begin; row < row_end; ++row) {
+        coverage.measure_row(row, weights.data());
+        const RowSpans spans = spans_of(weights.data(), coverage.width());
+        draw_stamp_row(row_pixels(row), left, weights.data(),
+                       whole_width ? spans : cut_to(spans, column_begin, column_end), colour);
+    }
+}
+
+// Lines at other angles (no style draws them) take the plain road: every
+// pixel of the bounding box is measured against the segment.
+void ShapeRasteriser::fill_sloped_capsule(QPointF from, QPointF to, double radius, QRgb colour)
+{
+    const QRect box = QRectF(from, to)
+                          .normalized()
+                          .adjusted(-radius - 1, -radius - 1, radius + 1, radius + 1)
+                          .toAlignedRect() &
+                      raster_.rect();
+    const QPointF along = to - from;
+    const double length_squared = QPointF::dotProduct(along, along);
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const auto coverage_at = [&](int x) {
+            const QPointF offset = QPointF(x + 0.5, y + 0.5) - from;
+            const double t =
+                std::clamp(QPointF::dotProduct(offset, along) / length_squared, 0.0, 1.0);
+            const QPointF away = offset - along * t;
+            return edge_coverage(radius - std::sqrt(QPointF::dotProduct(away, away)));
+        };
+        const Run run{box.left() + 0.5, box.right() + 0.5};
+        fill_run(pixels_ + y * stride_, 1, box.left(), box.right(), run, colour, coverage_at);
+    }
+}
+
+void ShapeRasteriser::fill_ring(const Ring& ring, QRgb colour)
+{
+    const double reach = ring.outer + 0.5;
+    const double hole = ring.inner - 0.5;  // centres closer than this are untouched
+    const int top = std::max(0, floor_index(ring.centre.y() - reach));
+    const int bottom = std::min(raster_.height() - 1, floor_index(ring.centre.y() + reach));
+    for (int y = top; y <= bottom; ++y) {
+        const double dy = y + 0.5 - ring.centre.y();
+        const double outer_half = half_chord(reach, dy);
+        if (outer_half < 0) continue;
+        const double hole_half = half_chord(hole, dy);
+        if (hole_half > 0) {
+            // The row crosses the hole: only the two arcs beside it are drawn.
+            fill_ring_arc(ring, y, ring.centre.x() - outer_half, ring.centre.x() - hole_half,
+                          colour);
+            fill_ring_arc(ring, y, ring.centre.x() + hole_half, ring.centre.x() + outer_half,
+                          colour);
+        } else {
+            fill_ring_arc(ring, y, ring.centre.x() - outer_half, ring.centre.x() + outer_half,
+                          colour);
+        }
+    }
+}
+
+void ShapeRasteriser::fill_ring_arc(const Ring& ring, int y, double from_x, double to_x,
+                                    QRgb colour)
+{
+    const double x = ring.centre.x();
+    const double dy = y + 0.5 - ring.centre.y();
+    // Pixels whose horizontal distance from the centre lies between these
+    // are fully inside the ring.
+    const double solid_outer = half_chord(ring.outer - 0.5, dy);
+    const double solid_inner = std::max(half_chord(ring.inner + 0.5, dy), 0.0);
+    Run run{from_x, to_x};
+    const bool left_arc = to_x <= x;
+    const bool right_arc = from_x >= x;
+    // A chord through the hole's edge (not split into arcs) has no solid part
+    // that could be filled in one go.
+    const bool through_hole_edge = solid_inner > 0 && !left_arc && !right_arc;
+    if (solid_outer > solid_inner && !through_hole_edge) {
+        run.uniform_from = right_arc ? x + solid_inner : x - solid_outer;
+        run.uniform_to = left_arc ? x - solid_inner : x + solid_outer;
+    }
+    const auto coverage_at = [&](int column) {
+        const double dx = column + 0.5 - x;
+        const double distance = std::sqrt(dx * dx + dy * dy);
+        return edge_coverage(std::min(ring.outer - distance, distance - ring.inner));
+    };
+    fill_run(pixels_ + y * stride_, 1, 0, raster_.width() - 1, run, colour, coverage_at);
+}
+
+template <typename CoverageAt>
+void ShapeRasteriser::fill_run(QRgb* start, std::ptrdiff_t step, int first, int last,
+                               const Run& run, QRgb colour, const CoverageAt& coverage_at)
+{
+    // Pixel i has its centre at i + 0.5.
+    const int reach_first = std::max(first, floor_index(run.reach_from));
+    const int reach_last = std::min(last, floor_index(run.reach_to));
+    const int uniform_first = std::max(reach_first, floor_index(run.uniform_from + 0.5));
+    const int uniform_last = std::min(reach_last, floor_index(run.uniform_to - 0.5));
+    const auto blend_edge = [&](int from, int to) {
+        for (int index = from; index <= to; ++index) {
+            const float coverage = coverage_at(index);
+            if (coverage > 0.0f) blend(start[index * step], colour, coverage);
+        }
+    };
+    if (uniform_first > uniform_last) {
+        blend_edge(reach_first, reach_last);
+        return;
+    }
+    blend_edge(reach_first, uniform_first - 1);
+    if (run.uniform_coverage >= 1.0f && step == 1) {
+        fill_pixels(start + uniform_first, start + uniform_last + 1, colour);
+    } else {
+        for (int index = uniform_first; index <= uniform_last; ++index) {
+            blend(start[index * step], colour, run.uniform_coverage);
+        }
+    }
+    blend_edge(uniform_last + 1, reach_last);
+}
+
+}  // namespace quillory

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+#include <string_view>
+
+#include "recipe/recipe.h"
+
+namespace quillory {
+
+// The files a recipe can be drawn into.
+enum class PictureFormat { Svg, Pdf, Png, PostScript };
+
+// The format a file name asks for by its suffix (".svg", ".pdf", ".png",
+// ".ps", in any case), or nothing.
+[[nodiscard]] std::optional<PictureFormat> picture_format_for(std::string_view file_name);
+
+// Draws the recipe again and returns the file's bytes, the recipe inside:
+// PostScript identical to the exported file, PNG at `scale` × the frame's
+// pixels (declaring 72 × scale dpi, so that it prints at the same size),
+// drawn a band at a time: some 130 MB at most at 16 ×.
+// A PDF is titled `title` (UTF-8: the output's file name), or without one by
+// the style and the local time. Leaves the process-wide generator where it
+// was (see draw_recipe).
+[[nodiscard]] QByteArray render_recipe(const Recipe& recipe, PictureFormat format, int scale = 1,
+                                       std::string_view title = {});
+
+}  // namespace quillory

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "palette/oklab.h"
+
+namespace quillory {
+
+// Similar colours gathered together: their mean colour and how much of the
+// picture (in opaque pixels) they cover.
+struct WeightedColour {
+    Oklab colour;
+    double weight = 0;
+};
+
+// Gathers colours by weight; mean() is their weighted mean colour.
+class WeightedMean {
+public:
+    void add(const WeightedColour& colour)
+    {
+        sum_.l += static_cast<float>(colour.weight * colour.colour.l);
+        sum_.a += static_cast<float>(colour.weight * colour.colour.a);
+        sum_.b += static_cast<float>(colour.weight * colour.colour.b);
+        weight_ += colour.weight;
+    }
+
+    [[nodiscard]] double weight() const { return weight_; }
+
+    // Only for a weight above zero.
+    [[nodiscard]] Oklab mean() const
+    {
+        const auto scale = static_cast<float>(weight_);
+        return {sum_.l / scale, sum_.a / scale, sum_.b / scale};
+    }
+
+private:
+    Oklab sum_;
+    double weight_ = 0;
+};
+
+// At most `count` colours that stand for `colours` (which must be distinct):
+// a weighted k-means in Oklab seeded by k-means++ with a fixed seed, then
+// refine_centres. Fewer than `count` colours come back as they are. Each
+// result's weight is that of the colours nearest to it; a centre that no
+// colour is nearest to comes back with weight 0. The same input always gives
+// the same result.
+[[nodiscard]] std::vector<WeightedColour> cluster_colours(std::span<const WeightedColour> colours,
+                                                          std::size_t count);
+
+// Lloyd's rounds from `centres` until no colour changes its centre (at most
+// ten), then swaps: a centre of a crowded pair moves to the colour that is
+// covered worst, and keeps the move when the palette then covers `colours`
+// better or spreads wider. Results as for cluster_colours, one per centre.
+[[nodiscard]] std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colours,
+                                                         std::span<const Oklab> centres);
+
+}  // namespace quillory
