@@ -1,6 +1,7 @@
 #include "studio_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
@@ -25,6 +27,8 @@
 #include "bindings.h"
 #include "choice_box.h"
 #include "drawing/art_styles.h"
+#include "palette/palette.h"
+#include "palette_strip.h"
 #include "photo/photo.h"
 #include "preview_label.h"
 #include "qt_text.h"
@@ -50,6 +54,8 @@ constexpr int SIDEBAR_CONTENT_WIDTH = PREVIEW_WIDTH + 2 * PREVIEW_PADDING;
 // the frame's padding.
 constexpr int PREVIEW_LABEL_FRAME = 2 * FOCUS_RING_WIDTH;
 constexpr int BUTTON_SPACING = 10;
+// The palette sizes a person can ask for; 50 is the palette's own.
+constexpr int COLOUR_COUNTS[] = {8, 12, 16, 24, 32, 50, 64};
 
 QVBoxLayout* column_in(QWidget* parent, int margin = 0)
 {
@@ -238,9 +244,9 @@ int StudioWindow::two_line_status_height() const
 void StudioWindow::order_tabs()
 {
     QWidget* parameter_choice = parameter_row_->findChild<QComboBox*>();
-    QWidget* order[] = {choose_button_,  style_choice_,  parameter_choice,
-                        autosave_check_, create_button_, save_button_,
-                        close_button_,   preview_label_, canvas_host_};
+    QWidget* order[] = {choose_button_, style_choice_, parameter_choice, autosave_check_,
+                        create_button_, save_button_,  close_button_,    preview_label_,
+                        palette_strip_, canvas_host_};
     QWidget* previous = nullptr;
     for (QWidget* control : order) {
         if (control == nullptr) continue;
@@ -262,6 +268,7 @@ void StudioWindow::add_context_menus()
     save_palette_action_ = new QAction(QStringLiteral("Tallenna paletti…"), this);
     save_palette_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     add_context_menu(preview_label_, {copy_palette_action_, save_palette_action_});
+    add_palette_menu({copy_palette_action_, save_palette_action_});
 
     // The drawing surfaces are replaced with each picture; their host keeps
     // the menu, and a right click on a surface reaches it.
@@ -286,6 +293,39 @@ void StudioWindow::add_context_menus()
     add_context_menu(canvas_host_, {previous_picture_action_, next_picture_action_, separator,
                                     copy_picture_action_, save_vectors_action_,
                                     open_picture_action_, open_exports_action_});
+}
+
+void StudioWindow::add_palette_menu(const QList<QAction*>& palette_file_actions)
+{
+    leave_out_near_background_action_ =
+        new QAction(QStringLiteral("Jätä pois taustan lähellä olevat värit"), this);
+    take_all_colours_action_ = new QAction(QStringLiteral("Ota kaikki värit käyttöön"), this);
+
+    auto* count_menu = new QMenu(this);
+    colour_count_actions_ = new QActionGroup(this);
+    for (const int count : COLOUR_COUNTS) {
+        QAction* action = count_menu->addAction(QStringLiteral("%1 väriä").arg(count));
+        action->setCheckable(true);
+        action->setChecked(count == palette_amount);
+        action->setData(count);
+        colour_count_actions_->addAction(action);
+    }
+    count_menu->addSeparator();
+    more_colours_action_ = count_menu->addAction(QStringLiteral("Enemmän värejä"));
+    more_colours_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
+    fewer_colours_action_ = count_menu->addAction(QStringLiteral("Vähemmän värejä"));
+    fewer_colours_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down));
+    auto* count_action = new QAction(QStringLiteral("Värien määrä"), this);
+    count_action->setMenu(count_menu);
+
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    add_context_menu(palette_strip_,
+                     QList<QAction*>{leave_out_near_background_action_, take_all_colours_action_,
+                                     count_action, separator} +
+                         palette_file_actions);
+    // The count's steps work wherever the focus is, as the menus' other shortcuts do.
+    addActions({more_colours_action_, fewer_colours_action_});
 }
 
 void StudioWindow::add_context_menu(QWidget* widget, const QList<QAction*>& actions)
@@ -369,7 +409,10 @@ QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
 
     QWidget* preview_shell = build_preview_shell();
     sidebar->set_squeezable(preview_shell);
-    gaps_.add_spaced(column, preview_shell, 0, 18);
+    gaps_.add_spaced(column, preview_shell, 0, 10);
+    palette_strip_ = named<PaletteStrip>("palette_strip", sidebar);
+    palette_strip_->setFixedWidth(SIDEBAR_CONTENT_WIDTH);
+    gaps_.add_spaced(column, palette_strip_, 0, 18);
 
     column->addWidget(styled<QLabel>("SidebarText.TLabel", QStringLiteral("Taidetyyli"), sidebar),
                       0, Qt::AlignLeft);

@@ -6,6 +6,7 @@
 #include "sidebar_gaps.h"
 
 class QAction;
+class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -16,6 +17,7 @@ class QVBoxLayout;
 
 namespace quillory {
 
+class PaletteStrip;
 struct StudioSettings;
 
 // The main window: a sidebar of controls on the left and the canvas card on
@@ -48,6 +50,7 @@ public:
     [[nodiscard]] QPushButton* choose_button() const { return choose_button_; }
     [[nodiscard]] QLabel* image_label() const { return image_label_; }
     [[nodiscard]] QLabel* preview_label() const { return preview_label_; }
+    [[nodiscard]] PaletteStrip* palette_strip() const { return palette_strip_; }
     [[nodiscard]] QComboBox* style_choice() const { return style_choice_; }
     [[nodiscard]] QWidget* parameter_row() const { return parameter_row_; }
     [[nodiscard]] QCheckBox* autosave_check() const { return autosave_check_; }
@@ -57,9 +60,20 @@ public:
     [[nodiscard]] QLabel* status_label() const { return status_label_; }
     [[nodiscard]] QWidget* canvas_host() const { return canvas_host_; }
 
-    // The context menus' actions: the preview's and the canvas's.
+    // The context menus' actions: the preview's, the palette strip's and the canvas's.
     [[nodiscard]] QAction* copy_palette_action() const { return copy_palette_action_; }
     [[nodiscard]] QAction* save_palette_action() const { return save_palette_action_; }
+    // "Jätä pois taustan lähellä olevat värit" and "Ota kaikki värit käyttöön".
+    [[nodiscard]] QAction* leave_out_near_background_action() const
+    {
+        return leave_out_near_background_action_;
+    }
+    [[nodiscard]] QAction* take_all_colours_action() const { return take_all_colours_action_; }
+    // How many colours the palette asks of the photo: one checkable action
+    // per count, each holding its count as data, and a step up and down.
+    [[nodiscard]] QActionGroup* colour_count_actions() const { return colour_count_actions_; }
+    [[nodiscard]] QAction* more_colours_action() const { return more_colours_action_; }
+    [[nodiscard]] QAction* fewer_colours_action() const { return fewer_colours_action_; }
     [[nodiscard]] QAction* open_picture_action() const { return open_picture_action_; }
     [[nodiscard]] QAction* copy_picture_action() const { return copy_picture_action_; }
     [[nodiscard]] QAction* save_vectors_action() const { return save_vectors_action_; }
@@ -89,6 +103,8 @@ private:
     QWidget* build_status_card(StudioSettings& settings);
     QWidget* build_canvas_card();
     void add_context_menus();
+    // The strip's menu: leaving colours out, the count, the palette's copy and file.
+    void add_palette_menu(const QList<QAction*>& palette_file_actions);
     // Gives `widget` a context menu of `actions`, opened by a right click,
     // the Menu key or Shift+F10.
     void add_context_menu(QWidget* widget, const QList<QAction*>& actions);
@@ -97,6 +113,7 @@ private:
     QPushButton* choose_button_ = nullptr;
     QLabel* image_label_ = nullptr;
     QLabel* preview_label_ = nullptr;
+    PaletteStrip* palette_strip_ = nullptr;
     QComboBox* style_choice_ = nullptr;
     QWidget* parameter_row_ = nullptr;
     QCheckBox* autosave_check_ = nullptr;
@@ -107,6 +124,11 @@ private:
     QWidget* canvas_host_ = nullptr;
     QAction* copy_palette_action_ = nullptr;
     QAction* save_palette_action_ = nullptr;
+    QAction* leave_out_near_background_action_ = nullptr;
+    QAction* take_all_colours_action_ = nullptr;
+    QActionGroup* colour_count_actions_ = nullptr;
+    QAction* more_colours_action_ = nullptr;
+    QAction* fewer_colours_action_ = nullptr;
     QAction* open_picture_action_ = nullptr;
     QAction* copy_picture_action_ = nullptr;
     QAction* save_vectors_action_ = nullptr;
