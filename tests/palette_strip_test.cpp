@@ -44,7 +44,7 @@ protected:
         return -1;
     }
 
-    static constexpr int STRIP_WIDTH = 314;  // the sidebar's: 14 swatches a row
+    static constexpr int STRIP_WIDTH = 314;  // the sidebar's: 17 swatches a row
     QWidget window;
     QPushButton* before = new QPushButton(QStringLiteral("ennen"));
     PaletteStrip* strip = new PaletteStrip;
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(StripInWindow, IsOneTabStopWhoseArrowsMoveAmongTheSwatches)
 {
-    show(30);
+    show(40);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     before->setFocus();
     QTest::keyClick(before, Qt::Key_Tab);
@@ -63,9 +63,9 @@ TEST_F(StripInWindow, IsOneTabStopWhoseArrowsMoveAmongTheSwatches)
         Qt::Key key;
         int lands_on;
     } steps[] = {
-        {Qt::Key_Right, 1},  {Qt::Key_Down, 15}, {Qt::Key_Down, 29}, {Qt::Key_Down, 29},
-        {Qt::Key_Right, 29}, {Qt::Key_Up, 15},   {Qt::Key_Left, 14}, {Qt::Key_Home, 0},
-        {Qt::Key_Left, 0},   {Qt::Key_End, 29},  {Qt::Key_Up, 15},
+        {Qt::Key_Right, 1},  {Qt::Key_Down, 18}, {Qt::Key_Down, 35}, {Qt::Key_Down, 35},
+        {Qt::Key_Right, 36}, {Qt::Key_Up, 19},   {Qt::Key_Left, 18}, {Qt::Key_Home, 0},
+        {Qt::Key_Left, 0},   {Qt::Key_End, 39},  {Qt::Key_Up, 22},
     };
     for (const auto& step : steps) {
         QTest::keyClick(QApplication::focusWidget(), step.key);
@@ -75,7 +75,7 @@ TEST_F(StripInWindow, IsOneTabStopWhoseArrowsMoveAmongTheSwatches)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(after->hasFocus()) << "Tab leaves the strip at once";
     QTest::keyClick(after, Qt::Key_Backtab);
-    EXPECT_EQ(focused_swatch(), 15) << "and comes back to the swatch it left";
+    EXPECT_EQ(focused_swatch(), 22) << "and comes back to the swatch it left";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_TRUE(before->hasFocus());
 }
@@ -112,11 +112,11 @@ TEST_F(StripInWindow, WrapsIntoRowsOfTheSidebarsWidth)
     const struct {
         std::size_t colours;
         int rows;
-    } cases[] = {{0, 0}, {1, 1}, {14, 1}, {15, 2}, {50, 4}, {64, 5}};
+    } cases[] = {{0, 0}, {1, 1}, {17, 1}, {18, 2}, {50, 3}, {64, 4}};
     for (const auto& [colours, rows] : cases) {
         show(colours);
         const int height = strip->heightForWidth(STRIP_WIDTH);
-        EXPECT_EQ(height, rows == 0 ? 0 : rows * 22 - 2) << colours << " colours";
+        EXPECT_EQ(height, rows == 0 ? 0 : rows * 18 - 2) << colours << " colours";
         if (colours > 0) {
             EXPECT_LE(strip->swatch(static_cast<int>(colours) - 1)->geometry().bottom(), height);
         }

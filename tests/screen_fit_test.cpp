@@ -171,11 +171,14 @@ TEST_F(UsualWindow, ShowsItsEmptySurfaceWithoutFillingTheRaster)
     }
 }
 
-// Where the usual window has room, a 4:3 photo keeps its specified preview.
+// Where the window has room for the preview, the palette strip and three
+// lines of status (a window somewhat taller than the usual one), a 4:3 photo
+// keeps its specified preview.
 TEST_F(UsualWindow, ShowsALandscapePreviewAtItsFullSize)
 {
     StudioWindow& window = studio->window();
-    window.fit_to({0, 0, 1920, 1048});
+    window.fit_to({0, 0, 1920, 1200});
+    window.resize(1500, 1020);
     window.show();
     choose(photo_of(home.path(), {800, 600}));
     settle();

@@ -165,6 +165,7 @@ void CanvasExport::copy_picture() const
     if (document_.turtle_canvas() == nullptr) return;
     try {
         QGuiApplication::clipboard()->setImage(current_picture());
+        settings_.status_var.set(QStringLiteral("Kuva kopioitu leikepöydälle."));
     } catch (const std::runtime_error& error) {
         dialogs_.show_error(QString::fromUtf8(error.what()));
     }

@@ -107,6 +107,8 @@ void PaletteSource::copy_palette() const
     QStringList codes;
     for (const Rgb colour : document_.rgb_colors()) codes << code_of(colour);
     QGuiApplication::clipboard()->setText(codes.join('\n') + '\n');
+    settings_.status_var.set(
+        QStringLiteral("Paletti kopioitu leikepöydälle: %1 väriä.").arg(codes.size()));
 }
 
 void PaletteSource::save_palette_file()

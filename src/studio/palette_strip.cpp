@@ -17,11 +17,11 @@ namespace quillory {
 namespace {
 
 // A swatch's square, its focus ring included, and the gap between two.
-constexpr int SWATCH_SIZE = 20;
+constexpr int SWATCH_SIZE = 16;
 constexpr int SWATCH_GAP = 2;
-// The colour's own square lies inside the focus ring and a gap after it.
-constexpr int COLOUR_INSET = FOCUS_RING_WIDTH + 1;
-constexpr int CORNER_MARK = 6;
+// The colour's own square lies inside the focus ring.
+constexpr int COLOUR_INSET = FOCUS_RING_WIDTH;
+constexpr int CORNER_MARK = 5;
 
 }  // namespace
 
@@ -104,7 +104,9 @@ private:
 
 PaletteStrip::PaletteStrip(QWidget* parent) : QWidget(parent)
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setAccessibleName(QStringLiteral("Paletti"));
 }
 
@@ -157,14 +159,15 @@ int PaletteStrip::heightForWidth(int width) const
     return rows == 0 ? 0 : rows * (SWATCH_SIZE + SWATCH_GAP) - SWATCH_GAP;
 }
 
+// The sidebar gives the strip a fixed width, known before the strip is first laid out.
 QSize PaletteStrip::sizeHint() const
 {
-    return {width(), heightForWidth(width())};
+    return {minimumWidth(), heightForWidth(minimumWidth())};
 }
 
 QSize PaletteStrip::minimumSizeHint() const
 {
-    return {SWATCH_SIZE, heightForWidth(width())};
+    return sizeHint();
 }
 
 void PaletteStrip::resizeEvent(QResizeEvent* event)

@@ -76,7 +76,7 @@ QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator {
     background-color: PANEL_BG;
 }
 QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:checked {
-    background-color: ACCENT; border-color: ACCENT;
+    background-color: ACCENT; border-color: ACCENT; image: url(:/check_mark.svg);
 }
 QCheckBox[studioStyle="Studio.TCheckbutton"]:focus { color: white; }
 QCheckBox[studioStyle="Studio.TCheckbutton"]:disabled { color: #7b8392; }
@@ -86,6 +86,8 @@ QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:checked:disabled {
 }
 QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:focus { border-color: ACCENT; }
 QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:checked:focus { border-color: white; }
+
+#palette_strip { background-color: PANEL_BG; }
 
 #preview_shell { background-color: #1e293b; border: 0; }
 #preview_label {
@@ -104,6 +106,27 @@ QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:checked:focus { border-c
 #canvas_subtitle { background-color: CARD_BG; color: #64748b; font: 11pt "FONT_FAMILY"; }
 #canvas_host { background-color: #e2e8f0; border: FOCUS_RING solid #e2e8f0; }
 #canvas_host:focus { border-color: ACCENT; }
+
+QMessageBox { background-color: PANEL_BG; }
+QMessageBox QLabel { background-color: PANEL_BG; color: TEXT_LIGHT; font: 11pt "FONT_FAMILY"; }
+QMessageBox QPushButton {
+    background-color: #dbe4f0; color: TEXT_DARK; border: 0;
+    font: bold 10pt "FONT_FAMILY"; padding: 8px 14px; min-width: 72px;
+}
+QMessageBox QPushButton:hover, QMessageBox QPushButton:pressed { background-color: #c4d2e3; }
+QMessageBox QPushButton:focus { border: 2px solid ACCENT; padding: 6px 12px; }
+
+QMenu {
+    background-color: white; color: TEXT_DARK; font: 10pt "FONT_FAMILY";
+    border: 1px solid #cbd5e1; padding: 4px 0;
+}
+QMenu::item { padding: 6px 28px 6px 28px; }
+QMenu::item:selected { background-color: ACCENT; color: white; }
+QMenu::item:disabled { color: #94a3b8; }
+QMenu::separator { height: 1px; background: #e2e8f0; margin: 4px 10px; }
+QMenu::indicator { width: 12px; height: 12px; left: 8px; }
+QMenu::indicator:checked { image: url(:/check_mark_dark.svg); }
+QMenu::indicator:checked:selected { image: url(:/check_mark.svg); }
 )";
 
 QString studio_style_sheet()

@@ -54,6 +54,10 @@ constexpr int SIDEBAR_CONTENT_WIDTH = PREVIEW_WIDTH + 2 * PREVIEW_PADDING;
 // the frame's padding.
 constexpr int PREVIEW_LABEL_FRAME = 2 * FOCUS_RING_WIDTH;
 constexpr int BUTTON_SPACING = 10;
+// The status line keeps room for this many lines (most statuses take one or
+// two, a long file name three), so that nothing above it moves as the
+// status grows and shrinks: the preview would give up the room first.
+constexpr int STATUS_LINES = 3;
 // The palette sizes a person can ask for; 50 is the palette's own.
 constexpr int COLOUR_COUNTS[] = {8, 12, 16, 24, 32, 50, 64};
 
@@ -226,19 +230,16 @@ void StudioWindow::set_compact(bool compact)
     description_->setVisible(!compact);
     gaps_.set_halved(compact);
     place_secondary_buttons(compact);
-    // Where the preview has to give up room, the status line keeps room for
-    // its usual two lines ("… valmis. Tallennettu automaattisesti: name.jpg"),
-    // so that the preview does not jump with each status.
-    status_label_->setMinimumHeight(compact ? two_line_status_height() : 0);
     button_grid_->parentWidget()->updateGeometry();
     sidebar_column_->invalidate();
 }
 
-int StudioWindow::two_line_status_height() const
+void StudioWindow::keep_room_for_status_lines()
 {
     status_label_->ensurePolished();
     const QMargins padding = status_label_->contentsMargins();
-    return 2 * status_label_->fontMetrics().lineSpacing() + padding.top() + padding.bottom();
+    status_label_->setMinimumHeight(STATUS_LINES * status_label_->fontMetrics().lineSpacing() +
+                                    padding.top() + padding.bottom());
 }
 
 void StudioWindow::order_tabs()
@@ -409,7 +410,7 @@ QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
 
     QWidget* preview_shell = build_preview_shell();
     sidebar->set_squeezable(preview_shell);
-    gaps_.add_spaced(column, preview_shell, 0, 10);
+    gaps_.add_spaced(column, preview_shell, 0, 8);
     palette_strip_ = named<PaletteStrip>("palette_strip", sidebar);
     palette_strip_->setFixedWidth(SIDEBAR_CONTENT_WIDTH);
     gaps_.add_spaced(column, palette_strip_, 0, 18);
@@ -496,6 +497,7 @@ QWidget* StudioWindow::build_status_card(StudioSettings& settings)
     status_label_->setWordWrap(true);
     status_label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     bind_label(status_label_, settings.status_var);
+    keep_room_for_status_lines();
     column->addWidget(status_label_);
     return status_card;
 }

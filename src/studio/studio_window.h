@@ -99,7 +99,7 @@ private:
     QWidget* build_button_row();
     void place_secondary_buttons(bool side_by_side);
     void set_compact(bool compact);
-    [[nodiscard]] int two_line_status_height() const;
+    void keep_room_for_status_lines();
     QWidget* build_status_card(StudioSettings& settings);
     QWidget* build_canvas_card();
     void add_context_menus();
