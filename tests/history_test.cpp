@@ -20,6 +20,7 @@
 #include "recipe/recipe.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
+#include "turtle_canvas.h"
 
 namespace quillory {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(History, StepsRedrawEachPictureExactlyWithItsSettingsAndPalette)
     EXPECT_EQ(studio->document().rgb_colors(), first_palette);
     EXPECT_TRUE(studio->window().preview_label()->toolTip().contains(
         QString::fromStdString(hex_code(first_palette.back()))));
-    EXPECT_EQ(studio->settings().image_var.get(), "inverted.png");
+    EXPECT_EQ(studio->window().image_label()->text(), "inverted.png");
     EXPECT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join('\n').toStdString();
 }
 
@@ -168,12 +169,12 @@ TEST_F(History, AStepShowsThePictureWholeAtOnce)
 {
     studio->show();
     const std::string walk = draw("Random Walk Art", "A4");
-    const int live_paints = studio->document().turtle_canvas()->paint_count();
+    const int live_paints = studio->window().turtle_canvas()->paint_count();
     draw("Dot Art", "100");
     studio->show_previous_picture();
     EXPECT_EQ(shown_picture(), walk);
     // A live walk grows on screen step by step; its replay is painted whole.
-    EXPECT_LE(studio->document().turtle_canvas()->paint_count(), 2);
+    EXPECT_LE(studio->window().turtle_canvas()->paint_count(), 2);
     EXPECT_GT(live_paints, 2);
 }
 
@@ -249,11 +250,11 @@ TEST_F(History, AnAddedPictureIsShownAtTheEndAndABadOneChangesNothing)
     EXPECT_EQ(studio->settings().circle_var.get(), "10");
     EXPECT_EQ(studio->document().rgb_colors(), recipe.palette);
 
-    const TurtleCanvas* surface = studio->document().turtle_canvas();
+    const TurtleCanvas* surface = studio->window().turtle_canvas();
     Recipe beyond_replay = recipe;
     beyond_replay.position = MAX_REPLAY_POSITION + 1;
     EXPECT_THROW(studio->add_picture(beyond_replay), RecipeError);
-    EXPECT_EQ(studio->document().turtle_canvas(), surface);
+    EXPECT_EQ(studio->window().turtle_canvas(), surface);
     EXPECT_EQ(history().size(), 2u);
     EXPECT_EQ(studio->document().recipe(), recipe);
 }

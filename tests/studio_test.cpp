@@ -17,6 +17,7 @@
 #include "recipe/recipe.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
+#include "turtle_canvas.h"
 
 namespace quillory {
 namespace {
@@ -31,11 +32,11 @@ using StudioActions = testing::StudioFixture;
 
 TEST_F(StudioActions, CreateArtWithoutImageOnlyShowsTheError)
 {
-    TurtleCanvas* surface = studio->document().turtle_canvas();
+    TurtleCanvas* surface = studio->window().turtle_canvas();
     studio->create_art();
     EXPECT_EQ(dialogs->errors_shown, QStringList{NO_IMAGE});
     EXPECT_EQ(status(), "Lataa kuva ja valitse taidetyyli.");
-    EXPECT_EQ(studio->document().turtle_canvas(), surface);
+    EXPECT_EQ(studio->window().turtle_canvas(), surface);
 }
 
 TEST_F(StudioActions, ChoosingAPhotoSetsPaletteNameStatusAndPreview)
@@ -44,7 +45,7 @@ TEST_F(StudioActions, ChoosingAPhotoSetsPaletteNameStatusAndPreview)
     ASSERT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join("; ").toStdString();
     const StudioDocument& document = studio->document();
     EXPECT_EQ(document.filepath(), some_photo());
-    EXPECT_EQ(studio->settings().image_var.get(), "some_photo.png");
+    EXPECT_EQ(studio->window().image_label()->text(), "some_photo.png");
     EXPECT_EQ(status(), QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.")
                             .arg(document.rgb_colors().size()));
     const QLabel* preview = studio->window().preview_label();
@@ -67,7 +68,7 @@ TEST_F(StudioActions, CancelledOrFailedChoiceKeepsEverything)
     EXPECT_GT(dialogs->errors_shown[0].size(), 40);
     EXPECT_EQ(studio->document().rgb_colors(), palette);
     EXPECT_EQ(studio->document().filepath(), some_photo());
-    EXPECT_EQ(studio->settings().image_var.get(), "some_photo.png");
+    EXPECT_EQ(studio->window().image_label()->text(), "some_photo.png");
     EXPECT_EQ(status(), shown_status);
     EXPECT_EQ(studio->window().preview_label()->pixmap().cacheKey(), preview_key);
 }
