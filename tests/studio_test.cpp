@@ -225,10 +225,13 @@ TEST_F(StudioActions, QuitClosesTheWindow)
     EXPECT_EQ(dialogs->close_questions, 0);
 }
 
-// An answer to the question asked when closing a picture never saved.
+// A drawing left unsaved, the answer to the question asked when closing,
+// and what the close then does.
 struct CloseCase {
     std::string name;
+    const char* dots;  // Dot Art's parameter: "abc" makes the drawing fail
     UnsavedPictureChoice answer;
+    bool asks;
     bool closes;
     int files_saved;
 };
@@ -236,21 +239,23 @@ struct CloseCase {
 class ClosingUnsaved : public testing::StudioFixture,
                        public ::testing::WithParamInterface<CloseCase> {
 protected:
-    void draw_without_saving()
+    void draw_without_saving(const char* dots = "100")
     {
         studio->show();
         choose(some_photo());
         studio->settings().autosave_var.set(false);
+        studio->settings().dot_var.set(dots);
         studio->create_art();
     }
 };
 
 TEST_P(ClosingUnsaved, DoesWhatTheAnswerSays)
 {
-    draw_without_saving();
+    draw_without_saving(GetParam().dots);
+    dialogs->errors_shown.clear();  // a failed drawing's
     dialogs->close_answers << GetParam().answer;
     studio->quit_app();
-    EXPECT_EQ(dialogs->close_questions, 1);
+    EXPECT_EQ(dialogs->close_questions, GetParam().asks ? 1 : 0);
     EXPECT_EQ(studio->window().isVisible(), !GetParam().closes);
     EXPECT_EQ(home.exported_files().size(), GetParam().files_saved);
     EXPECT_TRUE(dialogs->errors_shown.isEmpty());
@@ -258,10 +263,15 @@ TEST_P(ClosingUnsaved, DoesWhatTheAnswerSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ClosingUnsaved,
-    ::testing::Values(CloseCase{"save and close", UnsavedPictureChoice::SaveAndClose, true, 3},
-                      CloseCase{"close without saving", UnsavedPictureChoice::CloseWithoutSaving,
-                                true, 0},
-                      CloseCase{"cancel", UnsavedPictureChoice::Cancel, false, 0}),
+    ::testing::Values(CloseCase{"save and close", "100", UnsavedPictureChoice::SaveAndClose, true,
+                                true, 3},
+                      CloseCase{"close without saving", "100",
+                                UnsavedPictureChoice::CloseWithoutSaving, true, true, 0},
+                      CloseCase{"cancel", "100", UnsavedPictureChoice::Cancel, true, false, 0},
+                      // A failed drawing leaves no picture to save: the window closes
+                      // without offering to save the surface it left.
+                      CloseCase{"after a failed drawing", "abc", UnsavedPictureChoice::SaveAndClose,
+                                false, true, 0}),
     testing::CaseName());
 
 TEST_F(ClosingUnsaved, FailedSaveIsReportedAndKeepsTheWindowOpen)
