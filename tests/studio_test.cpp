@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QSignalSpy>
 
 #include <array>
 #include <memory>
@@ -52,6 +56,70 @@ TEST_F(StudioActions, ChoosingAPhotoSetsPaletteNameStatusAndPreview)
     EXPECT_TRUE(preview->text().isEmpty());
     EXPECT_EQ(preview->pixmap().size(), QSize(290, 193));
 }
+
+class ChoosingAgain;
+
+// A second choice that repeats either the first one's path or its palette.
+struct RechoiceCase {
+    std::string name;
+    // Makes the second photo from the first one.
+    QString (ChoosingAgain::*second_photo)(const QString& first) const;
+    bool same_palette;
+};
+
+class ChoosingAgain : public testing::StudioFixture,
+                      public ::testing::WithParamInterface<RechoiceCase> {
+public:
+    // The first photo: a copy of some_photo() in the home folder.
+    QString first_photo() const
+    {
+        const QString path = QDir(home.path()).filePath("photo.png");
+        QFile::copy(some_photo(), path);
+        return path;
+    }
+
+    // The same file, its colours changed on disk since it was chosen.
+    QString changed_on_disk(const QString& first) const
+    {
+        QFile::remove(first);
+        QFile::copy(inverted_photo(), first);
+        return first;
+    }
+
+    // Another file of the same pixels, so of the same palette.
+    QString twin_of(const QString& first) const
+    {
+        const QString twin = QDir(home.path()).filePath("twin.png");
+        QFile::copy(first, twin);
+        return twin;
+    }
+};
+
+TEST_P(ChoosingAgain, TheDocumentTakesTheNewChoiceAndAnnouncesIt)
+{
+    const QString first = first_photo();
+    choose(first);
+    const Palette first_palette = studio->document().rgb_colors();
+    const QSignalSpy announced(&studio->document(), &StudioDocument::palette_changed);
+
+    const QString second = (this->*GetParam().second_photo)(first);
+    choose(second);
+    ASSERT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join('\n').toStdString();
+    const StudioDocument& document = studio->document();
+    EXPECT_EQ(announced.size(), 1);
+    EXPECT_EQ(document.filepath(), second);
+    EXPECT_EQ(document.rgb_colors() == first_palette, GetParam().same_palette);
+    EXPECT_EQ(studio->window().image_label()->text(), QFileInfo(second).fileName());
+    EXPECT_EQ(status(), QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.")
+                            .arg(document.rgb_colors().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(PathOrPaletteRepeated, ChoosingAgain,
+                         ::testing::Values(RechoiceCase{"same photo changed on disk",
+                                                        &ChoosingAgain::changed_on_disk, false},
+                                           RechoiceCase{"another photo of the same palette",
+                                                        &ChoosingAgain::twin_of, true}),
+                         testing::CaseName());
 
 TEST_F(StudioActions, CancelledOrFailedChoiceKeepsEverything)
 {
