@@ -170,8 +170,13 @@ TEST_F(KeysWhileBusy, NeverReachSuljeAndTheFocusComesBack)
                                         new QKeyEvent(type, key, Qt::NoModifier));
         }
     }
+    const QWidget* focus_while_busy = nullptr;
+    QMetaObject::invokeMethod(
+        studio.get(), [&] { focus_while_busy = QApplication::focusWidget(); },
+        Qt::QueuedConnection);
     studio->create_art();
     keep_running(250);
+    EXPECT_EQ(focus_while_busy, &window);  // held by the window, not passed on to "Sulje"
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(QApplication::focusWidget(), window.create_button());
     EXPECT_EQ(home.exported_files().size(), 3);  // one drawing: no key pressed "Luo Art" again

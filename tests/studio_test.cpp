@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 
 #include <array>
@@ -341,6 +342,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"after a failed drawing", "abc", UnsavedPictureChoice::SaveAndClose,
                                 false, true, 0}),
     testing::CaseName());
+
+// "Sulje" is never disabled; pressed during a drawing (here as the
+// accessibility bus presses it), it reaches the studio while still busy.
+TEST_F(ClosingUnsaved, IsRefusedWhileBusy)
+{
+    draw_without_saving();
+    dialogs->close_answers << UnsavedPictureChoice::CloseWithoutSaving;
+    QMetaObject::invokeMethod(studio->window().close_button(), "click", Qt::QueuedConnection);
+    studio->create_art();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(studio->window().isVisible());
+    EXPECT_EQ(dialogs->close_questions, 0);
+    EXPECT_EQ(status(), "Dot Art valmis.");
+}
 
 TEST_F(ClosingUnsaved, FailedSaveIsReportedAndKeepsTheWindowOpen)
 {
