@@ -17,20 +17,21 @@ void draw_style(benchmark::State& state, const ArtStyle* style, std::string_view
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        TurtleCanvas canvas(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG);
+        TurtleScreen screen(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG);
+        TurtleCanvas canvas(screen);
         canvas.resize(CANVAS_WIDTH, CANVAS_HEIGHT);
         canvas.show();
         QCoreApplication::processEvents();
         const int painted_before = canvas.paint_count();
-        canvas.screen().set_auto_refresh(false);
+        screen.set_auto_refresh(false);
         state.ResumeTiming();
 
-        style->draw(canvas.screen(), BENCH_PALETTE, parameter);
+        style->draw(screen, BENCH_PALETTE, parameter);
         QCoreApplication::processEvents();  // the repaint a finished drawing leaves queued
 
         state.PauseTiming();
         frames = canvas.paint_count() - painted_before;
-        benchmark::DoNotOptimize(canvas.screen().raster().constBits());
+        benchmark::DoNotOptimize(screen.raster().constBits());
         state.ResumeTiming();
     }
     state.counters["frames"] = frames;

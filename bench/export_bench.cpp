@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "base/app_constants.h"
 #include "bench_support.h"
 #include "busy_state.h"
@@ -26,11 +28,9 @@ void export_style(benchmark::State& state, const ArtStyle* style)
     StudioSettings settings;
     settings.art_var.set(to_qstring(style->name));
     StudioDocument document;
-    TurtleCanvas canvas(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG);
-    canvas.resize(CANVAS_WIDTH, CANVAS_HEIGHT);
-    canvas.show();
-    style->draw(canvas.screen(), BENCH_PALETTE, style->parameter_choices.back());
-    document.set_turtle_canvas(&canvas);
+    auto screen = std::make_unique<TurtleScreen>(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG);
+    style->draw(*screen, BENCH_PALETTE, style->parameter_choices.back());
+    document.replace_surface(std::move(screen));
     NoDialogs dialogs;
     BusyState busy;
     CanvasExport exporter(document, settings, busy, dialogs, AtomicFileWriter());

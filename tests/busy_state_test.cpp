@@ -19,6 +19,7 @@
 #include "canvas_export.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
+#include "turtle_canvas.h"
 
 namespace quillory {
 namespace {
@@ -127,13 +128,13 @@ TEST_P(PressWhileBusy, DuringADrawingIsDroppedNotReplayed)
 TEST_P(PressWhileBusy, DuringASaveNeitherDrawsNorFreesTheSurface)
 {
     studio->create_art();
-    const QPointer<TurtleCanvas> surface = studio->document().turtle_canvas();
+    const QPointer<TurtleCanvas> surface = studio->window().turtle_canvas();
     const std::size_t shapes = drawing().size();
 
     press_during_next_action();
     studio->canvas_export().save_current_art();
     expect_studio_idle_again();
-    EXPECT_EQ(studio->document().turtle_canvas(), surface);
+    EXPECT_EQ(studio->window().turtle_canvas(), surface);
     EXPECT_EQ(drawing().size(), shapes);
     EXPECT_EQ(home.exported_files().size(), 6);  // the auto-save and the save
     EXPECT_TRUE(status().startsWith("Tallennettu: "));
@@ -169,8 +170,13 @@ TEST_F(KeysWhileBusy, NeverReachSuljeAndTheFocusComesBack)
                                         new QKeyEvent(type, key, Qt::NoModifier));
         }
     }
+    const QWidget* focus_while_busy = nullptr;
+    QMetaObject::invokeMethod(
+        studio.get(), [&] { focus_while_busy = QApplication::focusWidget(); },
+        Qt::QueuedConnection);
     studio->create_art();
     keep_running(250);
+    EXPECT_EQ(focus_while_busy, &window);  // held by the window, not passed on to "Sulje"
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(QApplication::focusWidget(), window.create_button());
     EXPECT_EQ(home.exported_files().size(), 3);  // one drawing: no key pressed "Luo Art" again

@@ -34,6 +34,7 @@
 #include "file_dialogs.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
+#include "turtle_canvas.h"
 
 namespace quillory {
 namespace {
@@ -243,14 +244,14 @@ TEST_F(Desktop, ShortcutsPressTheirButtons)
 
     dialogs->paths_to_choose << some_photo();
     QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(studio->settings().image_var.get(), QFileInfo(some_photo()).fileName());
+    EXPECT_EQ(studio->window().image_label()->text(), QFileInfo(some_photo()).fileName());
 
     for (const auto& [key, modifiers] :
          {std::pair{Qt::Key_Return, Qt::ControlModifier},
           std::pair{Qt::Key_Enter, Qt::ControlModifier}, std::pair{Qt::Key_F5, Qt::NoModifier}}) {
-        const QPointer<TurtleCanvas> before = studio->document().turtle_canvas();
+        const QPointer<TurtleCanvas> before = studio->window().turtle_canvas();
         QTest::keyClick(&window, key, modifiers);
-        EXPECT_NE(studio->document().turtle_canvas(), before.data())
+        EXPECT_NE(studio->window().turtle_canvas(), before.data())
             << "a new drawing replaces the surface, key " << key;
         EXPECT_EQ(status(), "Dot Art valmis.");
     }
@@ -426,7 +427,7 @@ TEST_P(Drop, OnlyOneLocalJpegOrPngIsTaken)
     }
     EXPECT_EQ(drag_and_drop(urls), GetParam().accepted);
     EXPECT_EQ(studio->document().has_image(), GetParam().accepted);
-    EXPECT_EQ(studio->settings().image_var.get(),
+    EXPECT_EQ(studio->window().image_label()->text(),
               GetParam().accepted ? "kuva.PNG" : "Valitse kuva väripaletin lähteeksi");
 }
 
@@ -549,7 +550,8 @@ TEST_F(Drop, NameThatIsNotUtf8IsOpenedByItsBytes)
     EXPECT_TRUE(drag_and_drop({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))}));
     EXPECT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join('\n').toStdString();
     EXPECT_TRUE(studio->document().has_image());
-    EXPECT_EQ(studio->settings().image_var.get(), QFileInfo(QFile::decodeName(path)).fileName());
+    EXPECT_EQ(studio->window().image_label()->text(),
+              QFileInfo(QFile::decodeName(path)).fileName());
 }
 
 // A studio whose save drops a photo on the window midway, as a user might
@@ -581,7 +583,7 @@ TEST_F(DropWhileBusy, IsRefusedToTheSource)
     QCoreApplication::processEvents();
     ASSERT_TRUE(tried_);
     EXPECT_FALSE(taken_while_busy_);
-    EXPECT_EQ(studio->settings().image_var.get(), QFileInfo(some_photo()).fileName());
+    EXPECT_EQ(studio->window().image_label()->text(), QFileInfo(some_photo()).fileName());
 }
 
 TEST_F(Desktop, ToolkitDialogsSpeakFinnish)

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "recipe/recipe.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
+#include "turtle_canvas.h"
 
 namespace quillory {
 namespace {
@@ -70,12 +72,31 @@ protected:
 
 // One step and what the window shows after it.
 struct Step {
-    void (Studio::*action)();
-    std::size_t picture;  // which of the three drawings, 0 the first
+    void (*action)(Studio& studio);
+    std::optional<std::size_t> picture;  // which of the three drawings, 0 the first
     const char* style;
     const char* parameter;
     const char* status;
 };
+
+void step_back(Studio& studio)
+{
+    studio.show_previous_picture();
+}
+
+void step_forward(Studio& studio)
+{
+    studio.show_next_picture();
+}
+
+// "Luo Art" with a parameter Dot Art cannot draw: the surface is replaced,
+// and nothing is drawn on it.
+void fail_drawing(Studio& studio)
+{
+    studio.settings().art_var.set("Dot Art");
+    studio.settings().dot_var.set("abc");
+    studio.create_art();
+}
 
 TEST_F(History, StepsRedrawEachPictureExactlyWithItsSettingsAndPalette)
 {
@@ -89,15 +110,26 @@ TEST_F(History, StepsRedrawEachPictureExactlyWithItsSettingsAndPalette)
     drawn.push_back(draw("Random Walk Art", "A4"));
     ASSERT_NE(first_palette, studio->document().rgb_colors());
 
+    const std::string nothing_drawn =
+        postscript_document(TurtleScreen(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG), {});
+
     const Step steps[] = {
-        {&Studio::show_previous_picture, 1, "Circle Art", "5", "Historian kuva 2/3: Circle Art."},
-        {&Studio::show_previous_picture, 0, "Dot Art", "225", "Historian kuva 1/3: Dot Art."},
-        {&Studio::show_next_picture, 1, "Circle Art", "5", "Historian kuva 2/3: Circle Art."},
-        {&Studio::show_previous_picture, 0, "Dot Art", "225", "Historian kuva 1/3: Dot Art."},
+        {step_back, 1, "Circle Art", "5", "Historian kuva 2/3: Circle Art."},
+        {step_back, 0, "Dot Art", "225", "Historian kuva 1/3: Dot Art."},
+        {step_forward, 1, "Circle Art", "5", "Historian kuva 2/3: Circle Art."},
+        {step_back, 0, "Dot Art", "225", "Historian kuva 1/3: Dot Art."},
+        // A failed drawing shows none of the pictures: a step back from it
+        // shows the newest, and there is no step forward.
+        {fail_drawing, std::nullopt, "Dot Art", "abc", "Piirtäminen epäonnistui."},
+        {step_forward, std::nullopt, "Dot Art", "abc", "Piirtäminen epäonnistui."},
+        {step_back, 2, "Random Walk Art", "A4", "Historian kuva 3/3: Random Walk Art."},
+        {step_back, 1, "Circle Art", "5", "Historian kuva 2/3: Circle Art."},
+        {step_back, 0, "Dot Art", "225", "Historian kuva 1/3: Dot Art."},
     };
     for (const Step& step : steps) {
-        (studio.get()->*step.action)();
-        EXPECT_EQ(shown_picture(), drawn[step.picture]) << step.status;
+        step.action(*studio);
+        EXPECT_EQ(shown_picture(), step.picture ? drawn[*step.picture] : nothing_drawn)
+            << step.status;
         EXPECT_EQ(studio->settings().art_var.get(), step.style);
         EXPECT_EQ(studio->settings().parameter_var(*find_style(step.style)).get(), step.parameter);
         EXPECT_EQ(status(), step.status);
@@ -107,8 +139,9 @@ TEST_F(History, StepsRedrawEachPictureExactlyWithItsSettingsAndPalette)
     EXPECT_EQ(studio->document().rgb_colors(), first_palette);
     EXPECT_TRUE(studio->window().preview_label()->toolTip().contains(
         QString::fromStdString(hex_code(first_palette.back()))));
-    EXPECT_EQ(studio->settings().image_var.get(), "inverted.png");
-    EXPECT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join('\n').toStdString();
+    EXPECT_EQ(studio->window().image_label()->text(), "inverted.png");
+    ASSERT_EQ(dialogs->errors_shown.size(), 1) << dialogs->errors_shown.join('\n').toStdString();
+    EXPECT_TRUE(dialogs->errors_shown[0].startsWith("Piirtäminen epäonnistui:\n"));
 }
 
 TEST_F(History, SavesWriteThePictureShown)
@@ -168,12 +201,12 @@ TEST_F(History, AStepShowsThePictureWholeAtOnce)
 {
     studio->show();
     const std::string walk = draw("Random Walk Art", "A4");
-    const int live_paints = studio->document().turtle_canvas()->paint_count();
+    const int live_paints = studio->window().turtle_canvas()->paint_count();
     draw("Dot Art", "100");
     studio->show_previous_picture();
     EXPECT_EQ(shown_picture(), walk);
     // A live walk grows on screen step by step; its replay is painted whole.
-    EXPECT_LE(studio->document().turtle_canvas()->paint_count(), 2);
+    EXPECT_LE(studio->window().turtle_canvas()->paint_count(), 2);
     EXPECT_GT(live_paints, 2);
 }
 
@@ -249,11 +282,11 @@ TEST_F(History, AnAddedPictureIsShownAtTheEndAndABadOneChangesNothing)
     EXPECT_EQ(studio->settings().circle_var.get(), "10");
     EXPECT_EQ(studio->document().rgb_colors(), recipe.palette);
 
-    const TurtleCanvas* surface = studio->document().turtle_canvas();
+    const TurtleCanvas* surface = studio->window().turtle_canvas();
     Recipe beyond_replay = recipe;
     beyond_replay.position = MAX_REPLAY_POSITION + 1;
     EXPECT_THROW(studio->add_picture(beyond_replay), RecipeError);
-    EXPECT_EQ(studio->document().turtle_canvas(), surface);
+    EXPECT_EQ(studio->window().turtle_canvas(), surface);
     EXPECT_EQ(history().size(), 2u);
     EXPECT_EQ(studio->document().recipe(), recipe);
 }

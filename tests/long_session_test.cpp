@@ -13,6 +13,7 @@
 
 #include "studio_fixture.h"
 #include "studio_window.h"
+#include "turtle_canvas.h"
 
 namespace quillory {
 namespace {
@@ -61,7 +62,7 @@ TEST_F(LongSession, TwoHundredDrawingsKeepMemoryFlatAndFreeOldSurfaces)
     for (int number = 0; number < 20; ++number) draw(number);  // caches and pools settle
     const double settled = resident_megabytes();
 
-    QPointer<TurtleCanvas> first = studio->document().turtle_canvas();
+    QPointer<TurtleCanvas> first = studio->window().turtle_canvas();
     for (int number = 0; number < 200; ++number) draw(number);
     const double after = resident_megabytes();
 
@@ -88,7 +89,7 @@ TEST_F(LongSession, ReplacedWidgetsLiveUntilTheEventLoopHasRun)
     QEventLoop loop;
     QTimer::singleShot(0, [&] {  // a press, delivered by the event loop
         QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        old_surface = studio->document().turtle_canvas();
+        old_surface = studio->window().turtle_canvas();
         old_choice = studio->window().parameter_row()->findChild<QComboBox*>();
         studio->create_art();
         studio->settings().art_var.set("Circle Art");

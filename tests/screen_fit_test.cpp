@@ -12,6 +12,7 @@
 #include "drawing/turtle.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
+#include "turtle_canvas.h"
 
 namespace quillory {
 namespace {
@@ -64,7 +65,7 @@ TEST_P(WholePicture, ShowsAndSavesEveryCornerAt980By700)
     }
     screen.update();
 
-    TurtleCanvas& canvas = *studio->document().turtle_canvas();
+    TurtleCanvas& canvas = *studio->window().turtle_canvas();
     const QImage shown = canvas.grab().toImage();
     const QSize frame =
         QSize(980, 700).scaled(canvas.size().boundedTo({980, 700}), Qt::KeepAspectRatio);
@@ -162,7 +163,7 @@ TEST_F(UsualWindow, ShowsItsEmptySurfaceWithoutFillingTheRaster)
     window.fit_to({0, 0, 1920, 1048});
     window.show();
     settle();
-    TurtleCanvas& canvas = *studio->document().turtle_canvas();
+    TurtleCanvas& canvas = *studio->window().turtle_canvas();
     const QImage shown = canvas.grab().toImage();
     EXPECT_TRUE(studio->turtle_screen().shows_background_only());
     const QColor background(CANVAS_BG.red, CANVAS_BG.green, CANVAS_BG.blue);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
 
 #include <array>
 #include <memory>
@@ -17,6 +22,7 @@
 #include "recipe/recipe.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
+#include "turtle_canvas.h"
 
 namespace quillory {
 namespace {
@@ -31,11 +37,11 @@ using StudioActions = testing::StudioFixture;
 
 TEST_F(StudioActions, CreateArtWithoutImageOnlyShowsTheError)
 {
-    TurtleCanvas* surface = studio->document().turtle_canvas();
+    TurtleCanvas* surface = studio->window().turtle_canvas();
     studio->create_art();
     EXPECT_EQ(dialogs->errors_shown, QStringList{NO_IMAGE});
     EXPECT_EQ(status(), "Lataa kuva ja valitse taidetyyli.");
-    EXPECT_EQ(studio->document().turtle_canvas(), surface);
+    EXPECT_EQ(studio->window().turtle_canvas(), surface);
 }
 
 TEST_F(StudioActions, ChoosingAPhotoSetsPaletteNameStatusAndPreview)
@@ -44,13 +50,77 @@ TEST_F(StudioActions, ChoosingAPhotoSetsPaletteNameStatusAndPreview)
     ASSERT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join("; ").toStdString();
     const StudioDocument& document = studio->document();
     EXPECT_EQ(document.filepath(), some_photo());
-    EXPECT_EQ(studio->settings().image_var.get(), "some_photo.png");
+    EXPECT_EQ(studio->window().image_label()->text(), "some_photo.png");
     EXPECT_EQ(status(), QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.")
                             .arg(document.rgb_colors().size()));
     const QLabel* preview = studio->window().preview_label();
     EXPECT_TRUE(preview->text().isEmpty());
     EXPECT_EQ(preview->pixmap().size(), QSize(290, 193));
 }
+
+class ChoosingAgain;
+
+// A second choice that repeats either the first one's path or its palette.
+struct RechoiceCase {
+    std::string name;
+    // Makes the second photo from the first one.
+    QString (ChoosingAgain::*second_photo)(const QString& first) const;
+    bool same_palette;
+};
+
+class ChoosingAgain : public testing::StudioFixture,
+                      public ::testing::WithParamInterface<RechoiceCase> {
+public:
+    // The first photo: a copy of some_photo() in the home folder.
+    QString first_photo() const
+    {
+        const QString path = QDir(home.path()).filePath("photo.png");
+        QFile::copy(some_photo(), path);
+        return path;
+    }
+
+    // The same file, its colours changed on disk since it was chosen.
+    QString changed_on_disk(const QString& first) const
+    {
+        QFile::remove(first);
+        QFile::copy(inverted_photo(), first);
+        return first;
+    }
+
+    // Another file of the same pixels, so of the same palette.
+    QString twin_of(const QString& first) const
+    {
+        const QString twin = QDir(home.path()).filePath("twin.png");
+        QFile::copy(first, twin);
+        return twin;
+    }
+};
+
+TEST_P(ChoosingAgain, TheDocumentTakesTheNewChoiceAndAnnouncesIt)
+{
+    const QString first = first_photo();
+    choose(first);
+    const Palette first_palette = studio->document().rgb_colors();
+    const QSignalSpy announced(&studio->document(), &StudioDocument::palette_changed);
+
+    const QString second = (this->*GetParam().second_photo)(first);
+    choose(second);
+    ASSERT_TRUE(dialogs->errors_shown.isEmpty()) << dialogs->errors_shown.join('\n').toStdString();
+    const StudioDocument& document = studio->document();
+    EXPECT_EQ(announced.size(), 1);
+    EXPECT_EQ(document.filepath(), second);
+    EXPECT_EQ(document.rgb_colors() == first_palette, GetParam().same_palette);
+    EXPECT_EQ(studio->window().image_label()->text(), QFileInfo(second).fileName());
+    EXPECT_EQ(status(), QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.")
+                            .arg(document.rgb_colors().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(PathOrPaletteRepeated, ChoosingAgain,
+                         ::testing::Values(RechoiceCase{"same photo changed on disk",
+                                                        &ChoosingAgain::changed_on_disk, false},
+                                           RechoiceCase{"another photo of the same palette",
+                                                        &ChoosingAgain::twin_of, true}),
+                         testing::CaseName());
 
 TEST_F(StudioActions, CancelledOrFailedChoiceKeepsEverything)
 {
@@ -67,7 +137,7 @@ TEST_F(StudioActions, CancelledOrFailedChoiceKeepsEverything)
     EXPECT_GT(dialogs->errors_shown[0].size(), 40);
     EXPECT_EQ(studio->document().rgb_colors(), palette);
     EXPECT_EQ(studio->document().filepath(), some_photo());
-    EXPECT_EQ(studio->settings().image_var.get(), "some_photo.png");
+    EXPECT_EQ(studio->window().image_label()->text(), "some_photo.png");
     EXPECT_EQ(status(), shown_status);
     EXPECT_EQ(studio->window().preview_label()->pixmap().cacheKey(), preview_key);
 }
@@ -224,10 +294,13 @@ TEST_F(StudioActions, QuitClosesTheWindow)
     EXPECT_EQ(dialogs->close_questions, 0);
 }
 
-// An answer to the question asked when closing a picture never saved.
+// A drawing left unsaved, the answer to the question asked when closing,
+// and what the close then does.
 struct CloseCase {
     std::string name;
+    const char* dots;  // Dot Art's parameter: "abc" makes the drawing fail
     UnsavedPictureChoice answer;
+    bool asks;
     bool closes;
     int files_saved;
 };
@@ -235,21 +308,23 @@ struct CloseCase {
 class ClosingUnsaved : public testing::StudioFixture,
                        public ::testing::WithParamInterface<CloseCase> {
 protected:
-    void draw_without_saving()
+    void draw_without_saving(const char* dots = "100")
     {
         studio->show();
         choose(some_photo());
         studio->settings().autosave_var.set(false);
+        studio->settings().dot_var.set(dots);
         studio->create_art();
     }
 };
 
 TEST_P(ClosingUnsaved, DoesWhatTheAnswerSays)
 {
-    draw_without_saving();
+    draw_without_saving(GetParam().dots);
+    dialogs->errors_shown.clear();  // a failed drawing's
     dialogs->close_answers << GetParam().answer;
     studio->quit_app();
-    EXPECT_EQ(dialogs->close_questions, 1);
+    EXPECT_EQ(dialogs->close_questions, GetParam().asks ? 1 : 0);
     EXPECT_EQ(studio->window().isVisible(), !GetParam().closes);
     EXPECT_EQ(home.exported_files().size(), GetParam().files_saved);
     EXPECT_TRUE(dialogs->errors_shown.isEmpty());
@@ -257,11 +332,30 @@ TEST_P(ClosingUnsaved, DoesWhatTheAnswerSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ClosingUnsaved,
-    ::testing::Values(CloseCase{"save and close", UnsavedPictureChoice::SaveAndClose, true, 3},
-                      CloseCase{"close without saving", UnsavedPictureChoice::CloseWithoutSaving,
-                                true, 0},
-                      CloseCase{"cancel", UnsavedPictureChoice::Cancel, false, 0}),
+    ::testing::Values(CloseCase{"save and close", "100", UnsavedPictureChoice::SaveAndClose, true,
+                                true, 3},
+                      CloseCase{"close without saving", "100",
+                                UnsavedPictureChoice::CloseWithoutSaving, true, true, 0},
+                      CloseCase{"cancel", "100", UnsavedPictureChoice::Cancel, true, false, 0},
+                      // A failed drawing leaves no picture to save: the window closes
+                      // without offering to save the surface it left.
+                      CloseCase{"after a failed drawing", "abc", UnsavedPictureChoice::SaveAndClose,
+                                false, true, 0}),
     testing::CaseName());
+
+// "Sulje" is never disabled; pressed during a drawing (here as the
+// accessibility bus presses it), it reaches the studio while still busy.
+TEST_F(ClosingUnsaved, IsRefusedWhileBusy)
+{
+    draw_without_saving();
+    dialogs->close_answers << UnsavedPictureChoice::CloseWithoutSaving;
+    QMetaObject::invokeMethod(studio->window().close_button(), "click", Qt::QueuedConnection);
+    studio->create_art();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(studio->window().isVisible());
+    EXPECT_EQ(dialogs->close_questions, 0);
+    EXPECT_EQ(status(), "Dot Art valmis.");
+}
 
 TEST_F(ClosingUnsaved, FailedSaveIsReportedAndKeepsTheWindowOpen)
 {

@@ -11,6 +11,7 @@
 
 #include "studio_fixture.h"
 #include "studio_window.h"
+#include "turtle_canvas.h"
 
 namespace quillory {
 namespace {
@@ -111,11 +112,11 @@ TEST_F(StudioWindowLook, SidebarKeepsItsWidthWhileTheCanvasGrows)
     window.resize(1320, 860);
     QCoreApplication::processEvents();
     const int sidebar = window.choose_button()->width();
-    const int canvas = studio->document().turtle_canvas()->width();
+    const int canvas = studio->window().turtle_canvas()->width();
     window.resize(1800, 1000);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.choose_button()->width(), sidebar);
-    EXPECT_EQ(studio->document().turtle_canvas()->width(), canvas + 480);
+    EXPECT_EQ(studio->window().turtle_canvas()->width(), canvas + 480);
 }
 
 TEST_F(StudioWindowLook, LongStatusWrapsInsteadOfWideningTheSidebar)

@@ -94,16 +94,16 @@ QString CanvasExport::base_path(const QString& folder) const
     return QDir(folder).filePath(slug + '-' + timestamp);
 }
 
-TurtleCanvas& CanvasExport::current_canvas() const
+TurtleScreen& CanvasExport::current_screen() const
 {
-    TurtleCanvas* canvas = document_.turtle_canvas();
-    if (canvas == nullptr) fail(QStringLiteral("Canvasia ei ole vielä luotu."));
-    return *canvas;
+    TurtleScreen* screen = document_.turtle_screen();
+    if (screen == nullptr) fail(QStringLiteral("Canvasia ei ole vielä luotu."));
+    return *screen;
 }
 
 QString CanvasExport::prepare_base_path() const
 {
-    (void)current_canvas();
+    (void)current_screen();
     const QString folder = get_output_dir();
     ensure_folder(folder);
     return base_path(folder);
@@ -111,20 +111,21 @@ QString CanvasExport::prepare_base_path() const
 
 std::string CanvasExport::recipe_line() const
 {
-    return document_.recipe() ? recipe_json(*document_.recipe()) : std::string();
+    const std::optional<Recipe> recipe = document_.recipe();
+    return recipe ? recipe_json(*recipe) : std::string();
 }
 
 ExportedFiles CanvasExport::export_art()
 {
     const QString base = prepare_base_path();
-    TurtleCanvas& canvas = current_canvas();
-    canvas.screen().update();  // the raster then holds every shape the PostScript does
+    TurtleScreen& screen = current_screen();
+    screen.update();  // the raster then holds every shape the PostScript does
 
     const std::string recipe = recipe_line();
     const QImage shown = current_picture();
     const QString saved =
         writer_.save_new_set(base,
-                             {{".ps", raw_bytes(postscript_document(canvas.screen(), recipe))},
+                             {{".ps", raw_bytes(postscript_document(screen, recipe))},
                               {".png", encode_png(shown, {.recipe = recipe})},
                               {".jpg", encode_jpeg(shown, JPEG_QUALITY, {.recipe = recipe})}},
                              EXPORT_SUFFIXES);
@@ -137,7 +138,7 @@ void CanvasExport::save_vector_art()
     if (busy_.active()) return;
     const std::optional<QString> failure = busy_.run_catching([&] {
         const QString base = prepare_base_path();
-        const TurtleScreen& screen = current_canvas().screen();
+        const TurtleScreen& screen = current_screen();
         const std::string recipe = recipe_line();
         const std::string title = file_name(base + ".pdf").toStdString();
         const QString saved =
@@ -155,14 +156,14 @@ QImage CanvasExport::current_picture() const
 {
     // The surface's own raster: the whole picture at its full size, however
     // large the window shows it.
-    const QImage& picture = current_canvas().screen().raster();
+    const QImage& picture = current_screen().raster();
     if (picture.isNull()) fail(QStringLiteral("Canvasin kuvaa ei saatu talteen."));
     return picture;
 }
 
 void CanvasExport::copy_picture() const
 {
-    if (document_.turtle_canvas() == nullptr) return;
+    if (document_.turtle_screen() == nullptr) return;
     try {
         QGuiApplication::clipboard()->setImage(current_picture());
         settings_.status_var.set(QStringLiteral("Kuva kopioitu leikepöydälle."));
@@ -199,7 +200,7 @@ void CanvasExport::open_export_folder()
 bool CanvasExport::save_current_art()
 {
     if (busy_.active()) return false;
-    if (document_.turtle_canvas() == nullptr) {
+    if (document_.turtle_screen() == nullptr) {
         dialogs_.show_error(QStringLiteral("Luo ensin art, jotta sen voi tallentaa."));
         return false;
     }

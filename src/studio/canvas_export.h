@@ -13,7 +13,7 @@ namespace quillory {
 class BusyState;
 class StudioDocument;
 struct StudioSettings;
-class TurtleCanvas;
+class TurtleScreen;
 class UserDialogs;
 
 // The three files one export wrote, as full paths.
@@ -70,7 +70,7 @@ public:
 
 private:
     // The current drawing surface; throws when there is none.
-    [[nodiscard]] TurtleCanvas& current_canvas() const;
+    [[nodiscard]] TurtleScreen& current_screen() const;
     // The path of the files, without their endings, named after the style and the time.
     [[nodiscard]] QString base_path(const QString& folder) const;
     // The export folder, created when missing, and the base path in it.

@@ -95,7 +95,6 @@ void PaletteSource::open_image(const QByteArray& native_path)
     }
 
     document_.set_image(path, std::move(palette));
-    settings_.image_var.set(QFileInfo(path).fileName());
     settings_.status_var.set(QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.")
                                  .arg(document_.rgb_colors().size()));
     show_image_preview(photo);

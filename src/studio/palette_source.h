@@ -15,9 +15,10 @@ class StudioDocument;
 struct StudioSettings;
 class UserDialogs;
 
-// "Valitse kuva": lets the user pick a photo, makes its palette the current
-// one and shows the photo's name, the palette's size and a preview, whose
-// tooltip shows the colours and codes of the palette in use.
+// "Valitse kuva": lets the user pick a photo, makes it and its palette the
+// document's current ones (the window names the photo as the document
+// announces it) and shows the palette's size and a preview, whose tooltip
+// shows the colours and codes of the palette in use.
 class PaletteSource {
 public:
     PaletteSource(StudioDocument& document, StudioSettings& settings, BusyState& busy,

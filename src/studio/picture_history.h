@@ -21,8 +21,9 @@ public:
     // picture goes when there would be more than CAPACITY.
     void add(Recipe recipe);
 
-    // The surface shows no picture of the history (a drawing failed): a step
-    // back then shows the newest picture, and there is no step forward.
+    // The surface shows no picture of the history (a fresh surface, or a
+    // drawing that failed on it): a step back then shows the newest picture,
+    // and there is no step forward.
     void show_none();
 
     // Makes picture `index` (below size()) the shown one.

@@ -96,6 +96,8 @@ Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
     connect(&settings_.art_var, &ObservableText::written, this, &Studio::update_parameter_controls);
     connect(&document_, &StudioDocument::surface_changed, window_.get(),
             &StudioWindow::show_surface);
+    connect(&document_, &StudioDocument::palette_changed, this,
+            [this] { window_->show_image_name(document_.image_name()); });
     connect(&document_, &StudioDocument::history_changed, this, &Studio::update_history_actions);
     create_turtle_surface();
     busy_.guard({window_->choose_button(), window_->style_choice(), window_->parameter_row(),
@@ -159,11 +161,12 @@ void Studio::show()
 
 void Studio::create_turtle_surface()
 {
-    auto* canvas = new TurtleCanvas(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG, window_->canvas_host());
-    TurtleScreen& screen = canvas->screen();
-    screen.set_background(CANVAS_BG);
-    screen.set_auto_refresh(false);
-    document_.set_turtle_canvas(canvas);
+    // Rasterised at the pixel ratio of the screen the window is on.
+    auto screen = std::make_unique<TurtleScreen>(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG,
+                                                 window_->canvas_host()->devicePixelRatioF());
+    screen->set_background(CANVAS_BG);
+    screen->set_auto_refresh(false);
+    document_.replace_surface(std::move(screen));
 }
 
 void Studio::create_art()
@@ -203,7 +206,6 @@ void Studio::draw_and_report()
     // drawing has succeeded: a picture cut short has no recipe that draws it.
     Recipe recipe =
         recipe_for_next_drawing(std::string(style.name), parameter, document_.rgb_colors());
-    document_.begin_drawing();
     style.draw(turtle_screen(), document_.rgb_colors(), parameter);
     document_.finish_drawing(std::move(recipe));
     QString note;

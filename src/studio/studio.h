@@ -66,7 +66,7 @@ public:
     [[nodiscard]] const BusyState& busy() const { return busy_; }
     [[nodiscard]] PaletteSource& palette_source() { return *palette_source_; }
     [[nodiscard]] CanvasExport& canvas_export() { return *canvas_export_; }
-    [[nodiscard]] TurtleScreen& turtle_screen() { return document_.turtle_canvas()->screen(); }
+    [[nodiscard]] TurtleScreen& turtle_screen() { return *document_.turtle_screen(); }
 
 protected:
     // Every way of closing the window ("Sulje", Ctrl+Q, the title bar's

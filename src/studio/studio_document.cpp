@@ -1,8 +1,8 @@
 #include "studio_document.h"
 
-#include <utility>
+#include <QFileInfo>
 
-#include "retired_widget.h"
+#include <utility>
 
 namespace quillory {
 
@@ -10,31 +10,38 @@ StudioDocument::StudioDocument() = default;
 
 StudioDocument::~StudioDocument() = default;
 
+QString StudioDocument::image_name() const
+{
+    return QFileInfo(filepath_).fileName();
+}
+
 void StudioDocument::set_image(const QString& path, Palette palette)
 {
+    // The same photo chosen again after it changed on disk brings another
+    // palette; another photo may bring the same one.
     if (path == filepath_ && palette == rgb_colors_) return;
     filepath_ = path;
     rgb_colors_ = std::move(palette);
     Q_EMIT palette_changed();
 }
 
-void StudioDocument::set_turtle_canvas(TurtleCanvas* canvas)
+void StudioDocument::replace_surface(std::unique_ptr<TurtleScreen> screen)
 {
-    if (canvas == turtle_canvas_) return;
-    retire_widget(turtle_canvas_);
-    turtle_canvas_ = canvas;
-    set_recipe(std::nullopt);
-    set_picture_unsaved(false);
+    const std::unique_ptr<TurtleScreen> previous = std::exchange(turtle_screen_, std::move(screen));
+    // What stands on the new surface is no picture of the history: a step
+    // back from it shows the newest one.
     if (history_.shown()) {
         history_.show_none();
         Q_EMIT history_changed();
     }
-    Q_EMIT surface_changed(canvas);
+    Q_EMIT surface_changed(*turtle_screen_);
 }
 
-void StudioDocument::begin_drawing()
+std::optional<Recipe> StudioDocument::recipe() const
 {
-    set_picture_unsaved(true);
+    const std::optional<std::size_t> shown = history_.shown();
+    if (!shown) return std::nullopt;
+    return history_.recipe(*shown);
 }
 
 void StudioDocument::finish_drawing(Recipe recipe)
@@ -46,17 +53,21 @@ void StudioDocument::finish_drawing(Recipe recipe)
 void StudioDocument::show_history_picture(std::size_t index)
 {
     history_.show(index);
-    const Recipe& shown = history_.recipe(index);
-    set_recipe(shown);
-    set_rgb_colors(shown.palette);
-    set_picture_unsaved(!history_.saved(index));
+    set_rgb_colors(history_.recipe(index).palette);
     Q_EMIT history_changed();
+}
+
+bool StudioDocument::picture_unsaved() const
+{
+    const std::optional<std::size_t> shown = history_.shown();
+    return shown && !history_.saved(*shown);
 }
 
 void StudioDocument::mark_saved()
 {
+    if (!picture_unsaved()) return;
     history_.mark_shown_saved();
-    set_picture_unsaved(false);
+    Q_EMIT history_changed();
 }
 
 void StudioDocument::set_rgb_colors(Palette palette)
@@ -64,20 +75,6 @@ void StudioDocument::set_rgb_colors(Palette palette)
     if (palette == rgb_colors_) return;
     rgb_colors_ = std::move(palette);
     Q_EMIT palette_changed();
-}
-
-void StudioDocument::set_recipe(std::optional<Recipe> recipe)
-{
-    if (recipe == recipe_) return;
-    recipe_ = std::move(recipe);
-    Q_EMIT recipe_changed();
-}
-
-void StudioDocument::set_picture_unsaved(bool unsaved)
-{
-    if (unsaved == picture_unsaved_) return;
-    picture_unsaved_ = unsaved;
-    Q_EMIT picture_unsaved_changed(unsaved);
 }
 
 }  // namespace quillory

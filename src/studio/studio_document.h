@@ -1,25 +1,25 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 #include "base/colour.h"
+#include "drawing/turtle_screen.h"
 #include "picture_history.h"
 #include "recipe/recipe.h"
-#include "turtle_canvas.h"
 
 namespace quillory {
 
 // What the studio holds for the whole run: the palette in use and the image
-// it came from, the drawing surface and how its picture was drawn, and the
-// pictures drawn since the start. The only
+// it came from, the drawing surface, and the pictures drawn since the start,
+// which say what the surface shows and whether an export saved it. The only
 // writer of that state: each setter does nothing when nothing changes and
 // otherwise announces the change, so that the window and the actions follow
-// it without polling.
+// it without polling. It holds no widget: the window shows the surface.
 class StudioDocument : public QObject {
     Q_OBJECT
 public:
@@ -28,28 +28,26 @@ public:
 
     // The image whose palette is in use; empty before the first choice.
     [[nodiscard]] const QString& filepath() const { return filepath_; }
+    // That image's file name, suffix included; empty before the first choice.
+    [[nodiscard]] QString image_name() const;
     // The palette in use; empty before the first choice.
     [[nodiscard]] const Palette& rgb_colors() const { return rgb_colors_; }
     // Whether an image has been chosen: both a path and a palette.
     [[nodiscard]] bool has_image() const { return !filepath_.isEmpty() && !rgb_colors_.empty(); }
     // Makes `palette`, taken from the image at `path`, the one in use; the
-    // two are only ever written together.
+    // two are only ever written together, and a change of either is announced.
     void set_image(const QString& path, Palette palette);
 
     // The current drawing surface, or nullptr before the first one.
-    [[nodiscard]] TurtleCanvas* turtle_canvas() const { return turtle_canvas_; }
-    // Makes `canvas` (owned by its parent widget, empty) the drawing surface.
-    // The previous surface leaves the window at once and is destroyed once
-    // the event loop runs (see retire_widget); with it go its picture's
-    // recipe and the question whether it was saved.
-    void set_turtle_canvas(TurtleCanvas* canvas);
+    [[nodiscard]] TurtleScreen* turtle_screen() const { return turtle_screen_.get(); }
+    // Makes `screen` (empty) the drawing surface and announces it; the
+    // previous surface is destroyed once its view has let go of it, and the
+    // surface shows no picture of the history.
+    void replace_surface(std::unique_ptr<TurtleScreen> screen);
 
-    // How the surface's picture was drawn; nothing while the surface is
-    // empty or after a drawing that failed.
-    [[nodiscard]] const std::optional<Recipe>& recipe() const { return recipe_; }
-    // A drawing starts on the surface: from now on it shows a picture that
-    // no export has saved.
-    void begin_drawing();
+    // How the surface's picture was drawn: the history's shown picture;
+    // nothing while the surface is empty or after a drawing that failed.
+    [[nodiscard]] std::optional<Recipe> recipe() const;
     // The surface shows a new picture, complete, that `recipe` draws again:
     // it joins the history at its end, and its palette is the one in use
     // (the palette a drawing started with, or the one a picture from
@@ -59,38 +57,34 @@ public:
     // The pictures drawn since the start, and which of them the surface shows.
     [[nodiscard]] const PictureHistory& history() const { return history_; }
     // The surface shows picture `index` (below history().size()) drawn
-    // again: its recipe and its palette are the ones in use (the image's path
-    // stays that of the photo last chosen), and it counts as saved when an
-    // export saved it before.
+    // again: its palette is the one in use (the image's path stays that of
+    // the photo last chosen).
     void show_history_picture(std::size_t index);
 
-    // Whether the surface shows a drawing that no export has saved since.
-    [[nodiscard]] bool picture_unsaved() const { return picture_unsaved_; }
+    // Whether the surface shows a picture of the history that no export has
+    // saved; a surface without one (empty, or a drawing that failed) has
+    // nothing to save.
+    [[nodiscard]] bool picture_unsaved() const;
     // An export has written the surface's picture.
     void mark_saved();
 
 Q_SIGNALS:
     // The palette in use or the image it came from changed.
     void palette_changed();
-    // `canvas` is the drawing surface now, in place of the previous one.
-    void surface_changed(TurtleCanvas* canvas);
-    // The recipe of the surface's picture changed (or went with the picture).
-    void recipe_changed();
-    void picture_unsaved_changed(bool unsaved);
-    // A picture joined the history, or the surface shows another one of it
-    // or none.
+    // `screen` is the drawing surface now, in place of the previous one,
+    // which lives until the handlers return.
+    void surface_changed(TurtleScreen& screen);
+    // A picture joined the history, the surface shows another one of it or
+    // none, or the shown one was saved: the recipe and whether the picture
+    // is unsaved may have changed.
     void history_changed();
 
 private:
     void set_rgb_colors(Palette palette);
-    void set_recipe(std::optional<Recipe> recipe);
-    void set_picture_unsaved(bool unsaved);
 
     QString filepath_;
     Palette rgb_colors_;
-    QPointer<TurtleCanvas> turtle_canvas_;
-    std::optional<Recipe> recipe_;
-    bool picture_unsaved_ = false;
+    std::unique_ptr<TurtleScreen> turtle_screen_;
     PictureHistory history_;
 };
 

@@ -25,7 +25,6 @@ using StyleParameters = std::map<std::string_view, ObservableText>;
 
 // The settings the widgets show and edit, with their start values.
 struct StudioSettings {
-    ObservableText image_var{QStringLiteral("Valitse kuva väripaletin lähteeksi")};
     ObservableText status_var{QStringLiteral("Lataa kuva ja valitse taidetyyli.")};
     ObservableText art_var{to_qstring(art_styles().front().name)};
     // Each style keeps its own parameter while another one is selected.

@@ -32,8 +32,10 @@
 #include "photo/photo.h"
 #include "preview_label.h"
 #include "qt_text.h"
+#include "retired_widget.h"
 #include "studio_look.h"
 #include "studio_settings.h"
+#include "turtle_canvas.h"
 #include "wrapping_label.h"
 
 namespace quillory {
@@ -256,10 +258,21 @@ void StudioWindow::order_tabs()
     }
 }
 
-void StudioWindow::show_surface(QWidget* surface)
+void StudioWindow::show_surface(TurtleScreen& screen)
 {
-    canvas_host_->layout()->addWidget(surface);
-    surface->show();
+    if (turtle_canvas_ != nullptr) {
+        turtle_canvas_->release_screen();
+        retire_widget(turtle_canvas_);
+    }
+    turtle_canvas_ = new TurtleCanvas(screen, canvas_host_);
+    canvas_host_->layout()->addWidget(turtle_canvas_);
+    turtle_canvas_->show();
+}
+
+void StudioWindow::show_image_name(const QString& name)
+{
+    image_label_->setText(name.isEmpty() ? QStringLiteral("Valitse kuva väripaletin lähteeksi")
+                                         : name);
 }
 
 void StudioWindow::add_context_menus()
@@ -405,7 +418,7 @@ QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
     column->addWidget(choose_button_);
 
     image_label_ = sidebar_text<WrappingLabel>(QString(), sidebar);
-    bind_label(image_label_, settings.image_var);
+    show_image_name(QString());
     gaps_.add_spaced(column, image_label_, 10, 16, Qt::AlignLeft);
 
     QWidget* preview_shell = build_preview_shell();

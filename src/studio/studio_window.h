@@ -19,6 +19,8 @@ namespace quillory {
 
 class PaletteStrip;
 struct StudioSettings;
+class TurtleCanvas;
+class TurtleScreen;
 
 // The main window: a sidebar of controls on the left and the canvas card on
 // the right. It only builds and shows widgets bound to the settings; the
@@ -41,9 +43,14 @@ public:
     // place in the Tab order: after the style, before the auto-save box.
     void order_tabs();
 
-    // Puts a new drawing surface (a child of canvas_host) in its place and
-    // shows it; the studio has taken the previous one out of the window.
-    void show_surface(QWidget* surface);
+    // Shows `screen` in a new view in the canvas host, in place of the
+    // previous view, which lets go of its screen and leaves the window at
+    // once (see retire_widget).
+    void show_surface(TurtleScreen& screen);
+
+    // Names the chosen image under "Valitse kuva"; before the first choice
+    // (an empty name) the label asks for one.
+    void show_image_name(const QString& name);
 
     // The controls, for the studio to connect and the tests to look at; the
     // window alone creates and places them.
@@ -59,6 +66,8 @@ public:
     [[nodiscard]] QPushButton* close_button() const { return close_button_; }
     [[nodiscard]] QLabel* status_label() const { return status_label_; }
     [[nodiscard]] QWidget* canvas_host() const { return canvas_host_; }
+    // The view of the current drawing surface, or nullptr before the first.
+    [[nodiscard]] TurtleCanvas* turtle_canvas() const { return turtle_canvas_; }
 
     // The context menus' actions: the preview's, the palette strip's and the canvas's.
     [[nodiscard]] QAction* copy_palette_action() const { return copy_palette_action_; }
@@ -122,6 +131,7 @@ private:
     QPushButton* close_button_ = nullptr;
     QLabel* status_label_ = nullptr;
     QWidget* canvas_host_ = nullptr;
+    TurtleCanvas* turtle_canvas_ = nullptr;
     QAction* copy_palette_action_ = nullptr;
     QAction* save_palette_action_ = nullptr;
     QAction* leave_out_near_background_action_ = nullptr;

@@ -12,10 +12,8 @@ constexpr qint64 FRAME_INTERVAL_MS = 8;
 
 }  // namespace
 
-TurtleCanvas::TurtleCanvas(int frame_width, int frame_height, Rgb background, QWidget* parent)
-    : QWidget(parent),
-      screen_(std::make_unique<TurtleScreen>(frame_width, frame_height, background,
-                                             devicePixelRatioF()))
+TurtleCanvas::TurtleCanvas(TurtleScreen& screen, QWidget* parent)
+    : QWidget(parent), screen_(&screen), background_(screen.background())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Piirtopinta"));
@@ -24,10 +22,22 @@ TurtleCanvas::TurtleCanvas(int frame_width, int frame_height, Rgb background, QW
     screen_->set_update_listener([this](const QRect& changed) { present(changed); });
 }
 
-TurtleCanvas::~TurtleCanvas() = default;
+TurtleCanvas::~TurtleCanvas()
+{
+    release_screen();
+}
+
+void TurtleCanvas::release_screen()
+{
+    if (screen_ == nullptr) return;
+    background_ = screen_->background();
+    screen_->set_update_listener(nullptr);
+    screen_ = nullptr;
+}
 
 QSize TurtleCanvas::sizeHint() const
 {
+    if (screen_ == nullptr) return QWidget::sizeHint();
     return {screen_->width(), screen_->height()};
 }
 
@@ -68,10 +78,11 @@ void TurtleCanvas::paintEvent(QPaintEvent* event)
 {
     ++paint_count_;
     QPainter painter(this);
-    const Rgb background = screen_->background();
+    const Rgb background = screen_ != nullptr ? screen_->background() : background_;
     const QColor background_colour(background.red, background.green, background.blue);
-    if (screen_->shows_background_only()) {
-        // Nothing drawn yet: the colour alone, the raster left untouched.
+    if (screen_ == nullptr || screen_->shows_background_only()) {
+        // Nothing drawn yet (or no screen any more): the colour alone, the
+        // raster left untouched.
         painter.fillRect(event->rect(), background_colour);
         return;
     }

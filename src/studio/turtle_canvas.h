@@ -3,28 +3,26 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
-#include <memory>
-
 #include "base/colour.h"
 #include "drawing/turtle_screen.h"
 
 namespace quillory {
 
-// The view of one drawing surface: owns its TurtleScreen and shows the whole
-// frame centred in whatever size the layout gives it, the background colour
-// filling the rest: pixel for pixel where the view is large enough, else
-// scaled down smoothly to fit, its proportions kept; never cut.
-// Destroying the canvas frees the screen, its display list and raster.
+// The view of one drawing surface: shows the whole frame of a TurtleScreen
+// it does not own centred in whatever size the layout gives it, the
+// background colour filling the rest: pixel for pixel where the view is large
+// enough, else scaled down smoothly to fit, its proportions kept; never cut.
 class TurtleCanvas : public QWidget {
     Q_OBJECT
 public:
-    // A surface of frame_width × frame_height pixels filled with `background`,
-    // rasterised at this widget's device pixel ratio.
-    TurtleCanvas(int frame_width, int frame_height, Rgb background, QWidget* parent = nullptr);
+    // A view of `screen`, which must outlive it or be released first; it
+    // presents every update of the screen.
+    explicit TurtleCanvas(TurtleScreen& screen, QWidget* parent = nullptr);
     ~TurtleCanvas() override;
 
-    [[nodiscard]] TurtleScreen& screen() { return *screen_; }
-    [[nodiscard]] const TurtleScreen& screen() const { return *screen_; }
+    // Stops showing the screen, which may then go before this view does: the
+    // view paints the background colour alone from now on.
+    void release_screen();
 
     // The requested size: the whole frame.
     [[nodiscard]] QSize sizeHint() const override;
@@ -44,7 +42,9 @@ private:
     [[nodiscard]] QRect frame_area() const;
     [[nodiscard]] QRect shown_area(const QRect& surface_rect) const;
 
-    std::unique_ptr<TurtleScreen> screen_;
+    // Nothing once released; the view then keeps the screen's last background.
+    TurtleScreen* screen_;
+    Rgb background_;
     QElapsedTimer since_last_repaint_;
     int paint_count_ = 0;
 };
