@@ -257,17 +257,17 @@ TEST_P(ClosingUnsaved, DoesWhatTheAnswerSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ClosingUnsaved,
-    ::testing::Values(CloseCase{"save and close", UnsavedPictureChoice::SaveAndClose, true, 3},
-                      CloseCase{"close without saving", UnsavedPictureChoice::CloseWithoutSaving,
+    ::testing::Values(CloseCase{"save and close", UnsavedPictureChoice::SAVE_AND_CLOSE, true, 3},
+                      CloseCase{"close without saving", UnsavedPictureChoice::CLOSE_WITHOUT_SAVING,
                                 true, 0},
-                      CloseCase{"cancel", UnsavedPictureChoice::Cancel, false, 0}),
+                      CloseCase{"cancel", UnsavedPictureChoice::CANCEL, false, 0}),
     testing::CaseName());
 
 TEST_F(ClosingUnsaved, FailedSaveIsReportedAndKeepsTheWindowOpen)
 {
     draw_without_saving();
     testing::write_file(home.exports(), "not a folder");
-    dialogs->close_answers << UnsavedPictureChoice::SaveAndClose;
+    dialogs->close_answers << UnsavedPictureChoice::SAVE_AND_CLOSE;
     studio->quit_app();
     EXPECT_TRUE(studio->window().isVisible());
     ASSERT_EQ(dialogs->errors_shown.size(), 1);
