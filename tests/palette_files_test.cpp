@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "files/palette_files.h"
+#include "palette/palette.h"
 #include "test_support.h"
 
 namespace quillory {
@@ -32,6 +33,7 @@ const Palette COLOURS{{255, 0, 51}, {0, 0, 0}, {102, 153, 204}, {255, 255, 255},
 // What GIMP takes from a palette file.
 struct GimpPalette {
     std::string name;
+    int columns = 0;  // none given
     Palette colours;
     std::vector<std::string> colour_names;
 };
@@ -50,7 +52,9 @@ std::optional<GimpPalette> read_gimp_palette(const QByteArray& file)
     while (std::getline(lines, line)) {
         if (line.starts_with("Name: ")) {
             palette.name = line.substr(6);
-        } else if (line.starts_with("Columns: ") || line.empty() || line.starts_with('#')) {
+        } else if (line.starts_with("Columns: ")) {
+            palette.columns = std::stoi(line.substr(9));
+        } else if (line.empty() || line.starts_with('#')) {
             continue;
         } else {
             std::istringstream fields(line);
@@ -87,6 +91,24 @@ TEST(GimpPaletteFile, ReadsBackWithTheSameColoursInTheSameOrder)
     EXPECT_EQ(read->colour_names, hex_codes(COLOURS));
     // GIMP's own layout: components right-aligned in three columns, a tab before the name.
     EXPECT_TRUE(file.contains("\n  7 128   9\t#078009\n")) << file.toStdString();
+}
+
+// GIMP lays the colours out in as many columns as the file says: a short
+// palette on one row, a longer one ten to a row.
+TEST(GimpPaletteFile, ColumnsAreOneRowOfUpToTen)
+{
+    struct Case {
+        std::size_t colours;
+        int columns;
+    };
+    for (const Case test : {Case{1, 1}, {5, 5}, {10, 10}, {11, 10}, {PALETTE_CAP, 10}}) {
+        const Palette palette(test.colours, Rgb{7, 128, 9});
+        const QByteArray file = palette_file_bytes(palette, PaletteFormat::GIMP, "beach");
+        const std::optional<GimpPalette> read = read_gimp_palette(file);
+        ASSERT_TRUE(read) << file.toStdString();
+        EXPECT_EQ(read->columns, test.columns) << test.colours << " colours";
+        EXPECT_EQ(read->colours, palette);
+    }
 }
 
 TEST(SwatchExchangeFile, TwoColoursByteForByte)
