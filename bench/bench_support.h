@@ -48,7 +48,7 @@ public:
     void show_error(const QString&) override {}
     UnsavedPictureChoice ask_about_unsaved_picture() override
     {
-        return UnsavedPictureChoice::CloseWithoutSaving;
+        return UnsavedPictureChoice::CLOSE_WITHOUT_SAVING;
     }
 };
 

@@ -33,7 +33,7 @@ void render(benchmark::State& state, PictureFormat format, int scale)
     for (auto _ : state)
         bytes = static_cast<std::size_t>(render_recipe(recipe, format, scale).size());
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
-    if (format == PictureFormat::Png) {
+    if (format == PictureFormat::PNG) {
         state.counters["Mpixels"] = benchmark::Counter(
             static_cast<double>(recipe.width) * recipe.height * scale * scale / 1e6,
             benchmark::Counter::kIsIterationInvariantRate);
@@ -50,11 +50,11 @@ void register_benchmarks()
         PictureFormat format;
         int scale;
     };
-    const Output outputs[] = {{"svg", PictureFormat::Svg, 1},
-                              {"pdf", PictureFormat::Pdf, 1},
-                              {"png4x", PictureFormat::Png, 4},
-                              {"png16x", PictureFormat::Png, 16},
-                              {"ps", PictureFormat::PostScript, 1}};
+    const Output outputs[] = {{"svg", PictureFormat::SVG, 1},
+                              {"pdf", PictureFormat::PDF, 1},
+                              {"png4x", PictureFormat::PNG, 4},
+                              {"png16x", PictureFormat::PNG, 16},
+                              {"ps", PictureFormat::POSTSCRIPT, 1}};
     for (const auto& [name, format, scale] : outputs) {
         benchmark::RegisterBenchmark((std::string("Render/RandomWalkArt/A2/") + name).c_str(),
                                      render, format, scale)

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "files/palette_files.h"
+#include "palette/palette.h"
 #include "test_support.h"
 
 namespace quillory {
@@ -32,6 +33,7 @@ const Palette COLOURS{{255, 0, 51}, {0, 0, 0}, {102, 153, 204}, {255, 255, 255},
 // What GIMP takes from a palette file.
 struct GimpPalette {
     std::string name;
+    int columns = 0;  // none given
     Palette colours;
     std::vector<std::string> colour_names;
 };
@@ -50,7 +52,9 @@ std::optional<GimpPalette> read_gimp_palette(const QByteArray& file)
     while (std::getline(lines, line)) {
         if (line.starts_with("Name: ")) {
             palette.name = line.substr(6);
-        } else if (line.starts_with("Columns: ") || line.empty() || line.starts_with('#')) {
+        } else if (line.starts_with("Columns: ")) {
+            palette.columns = std::stoi(line.substr(9));
+        } else if (line.empty() || line.starts_with('#')) {
             continue;
         } else {
             std::istringstream fields(line);
@@ -79,7 +83,7 @@ std::vector<std::string> hex_codes(const Palette& palette)
 
 TEST(GimpPaletteFile, ReadsBackWithTheSameColoursInTheSameOrder)
 {
-    const QByteArray file = palette_file_bytes(COLOURS, PaletteFormat::Gimp, "beach");
+    const QByteArray file = palette_file_bytes(COLOURS, PaletteFormat::GIMP, "beach");
     const std::optional<GimpPalette> read = read_gimp_palette(file);
     ASSERT_TRUE(read) << file.toStdString();
     EXPECT_EQ(read->name, "beach");
@@ -87,6 +91,24 @@ TEST(GimpPaletteFile, ReadsBackWithTheSameColoursInTheSameOrder)
     EXPECT_EQ(read->colour_names, hex_codes(COLOURS));
     // GIMP's own layout: components right-aligned in three columns, a tab before the name.
     EXPECT_TRUE(file.contains("\n  7 128   9\t#078009\n")) << file.toStdString();
+}
+
+// GIMP lays the colours out in as many columns as the file says: a short
+// palette on one row, a longer one ten to a row.
+TEST(GimpPaletteFile, ColumnsAreOneRowOfUpToTen)
+{
+    struct Case {
+        std::size_t colours;
+        int columns;
+    };
+    for (const Case test : {Case{1, 1}, {5, 5}, {10, 10}, {11, 10}, {PALETTE_CAP, 10}}) {
+        const Palette palette(test.colours, Rgb{7, 128, 9});
+        const QByteArray file = palette_file_bytes(palette, PaletteFormat::GIMP, "beach");
+        const std::optional<GimpPalette> read = read_gimp_palette(file);
+        ASSERT_TRUE(read) << file.toStdString();
+        EXPECT_EQ(read->columns, test.columns) << test.colours << " colours";
+        EXPECT_EQ(read->colours, palette);
+    }
 }
 
 TEST(SwatchExchangeFile, TwoColoursByteForByte)
@@ -105,7 +127,7 @@ TEST(SwatchExchangeFile, TwoColoursByteForByte)
         "3ecccccd 3f19999a 3f4ccccd"  // 0.4 0.6 0.8
         "0002");
     const Palette two{{255, 0, 51}, {102, 153, 204}};
-    EXPECT_EQ(palette_file_bytes(two, PaletteFormat::Ase, "beach").toHex(' '), expected.toHex(' '));
+    EXPECT_EQ(palette_file_bytes(two, PaletteFormat::ASE, "beach").toHex(' '), expected.toHex(' '));
 }
 
 // The custom properties of a CSS file that holds one comment and then
@@ -133,7 +155,7 @@ std::optional<std::vector<std::pair<QString, QString>>> css_root_properties(cons
 
 TEST(CssFile, OneCustomPropertyPerColourInOrder)
 {
-    const QByteArray file = palette_file_bytes(COLOURS, PaletteFormat::Css, "beach");
+    const QByteArray file = palette_file_bytes(COLOURS, PaletteFormat::CSS, "beach");
     const auto properties = css_root_properties(file);
     ASSERT_TRUE(properties) << file.toStdString();
     ASSERT_EQ(properties->size(), COLOURS.size());
@@ -156,13 +178,13 @@ class OddPhotoName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(OddPhotoName, LeavesEveryFileWhole)
 {
-    const QByteArray gimp = palette_file_bytes(COLOURS, PaletteFormat::Gimp, GetParam().photo_name);
+    const QByteArray gimp = palette_file_bytes(COLOURS, PaletteFormat::GIMP, GetParam().photo_name);
     const std::optional<GimpPalette> read = read_gimp_palette(gimp);
     ASSERT_TRUE(read) << gimp.toStdString();
     EXPECT_EQ(read->name, GetParam().gimp_name);
     EXPECT_EQ(read->colours, COLOURS);
 
-    const QByteArray css = palette_file_bytes(COLOURS, PaletteFormat::Css, GetParam().photo_name);
+    const QByteArray css = palette_file_bytes(COLOURS, PaletteFormat::CSS, GetParam().photo_name);
     const auto properties = css_root_properties(css);
     ASSERT_TRUE(properties) << css.toStdString();
     EXPECT_EQ(properties->size(), COLOURS.size());
@@ -213,14 +235,14 @@ TEST_P(PaletteFileChoiceOf, AnswerOfTheSaveDialog)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PaletteFileChoiceOf,
     ::testing::Values(
-        ChoiceCase{"suffix over filter", "/p/beach.gpl", 2, {"/p/beach.gpl", PaletteFormat::Gimp}},
-        ChoiceCase{"suffix in capitals", "/p/beach.ASE", 0, {"/p/beach.ASE", PaletteFormat::Ase}},
-        ChoiceCase{"css suffix", "/p/beach.css", 1, {"/p/beach.css", PaletteFormat::Css}},
-        ChoiceCase{"no suffix, ase filter", "/p/beach", 1, {"/p/beach.ase", PaletteFormat::Ase}},
-        ChoiceCase{"no suffix, css filter", "/p/beach", 2, {"/p/beach.css", PaletteFormat::Css}},
+        ChoiceCase{"suffix over filter", "/p/beach.gpl", 2, {"/p/beach.gpl", PaletteFormat::GIMP}},
+        ChoiceCase{"suffix in capitals", "/p/beach.ASE", 0, {"/p/beach.ASE", PaletteFormat::ASE}},
+        ChoiceCase{"css suffix", "/p/beach.css", 1, {"/p/beach.css", PaletteFormat::CSS}},
+        ChoiceCase{"no suffix, ase filter", "/p/beach", 1, {"/p/beach.ase", PaletteFormat::ASE}},
+        ChoiceCase{"no suffix, css filter", "/p/beach", 2, {"/p/beach.css", PaletteFormat::CSS}},
         ChoiceCase{
-            "other suffix kept", "/p/beach.txt", 0, {"/p/beach.txt.gpl", PaletteFormat::Gimp}},
-        ChoiceCase{"unknown filter", "/p/beach", -1, {"/p/beach.gpl", PaletteFormat::Gimp}}),
+            "other suffix kept", "/p/beach.txt", 0, {"/p/beach.txt.gpl", PaletteFormat::GIMP}},
+        ChoiceCase{"unknown filter", "/p/beach", -1, {"/p/beach.gpl", PaletteFormat::GIMP}}),
     testing::CaseName());
 
 struct ProposedCase {
@@ -240,10 +262,10 @@ TEST_P(ProposedPaletteName, IsThePhotosName)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProposedPaletteName,
-    ::testing::Values(ProposedCase{"jpeg", "/photos/beach.jpg", PaletteFormat::Gimp, "beach.gpl"},
-                      ProposedCase{"dots in the name", "/photos/my.trip.png", PaletteFormat::Ase,
+    ::testing::Values(ProposedCase{"jpeg", "/photos/beach.jpg", PaletteFormat::GIMP, "beach.gpl"},
+                      ProposedCase{"dots in the name", "/photos/my.trip.png", PaletteFormat::ASE,
                                    "my.trip.ase"},
-                      ProposedCase{"no photo", "", PaletteFormat::Css, "paletti.css"}),
+                      ProposedCase{"no photo", "", PaletteFormat::CSS, "paletti.css"}),
     testing::CaseName());
 
 // Saving into a folder of a test's own.
@@ -281,7 +303,7 @@ private:
 TEST_F(PaletteSave, WritesTheFilesBytes)
 {
     for (const PaletteFormat format :
-         {PaletteFormat::Gimp, PaletteFormat::Ase, PaletteFormat::Css}) {
+         {PaletteFormat::GIMP, PaletteFormat::ASE, PaletteFormat::CSS}) {
         const QString file = path(proposed_palette_file_name("beach.jpg", format));
         EXPECT_EQ(failure_of({file, format}), QString());
         QFile written(file);
@@ -292,7 +314,7 @@ TEST_F(PaletteSave, WritesTheFilesBytes)
 
 TEST_F(PaletteSave, MissingFolderIsReportedAndNothingWritten)
 {
-    EXPECT_EQ(failure_of({path("gone/beach.gpl"), PaletteFormat::Gimp}),
+    EXPECT_EQ(failure_of({path("gone/beach.gpl"), PaletteFormat::GIMP}),
               "Tiedostoa beach.gpl ei voitu kirjoittaa: tiedostoa tai kansiota ei ole.");
     EXPECT_TRUE(entries().isEmpty()) << entries().join(' ').toStdString();
 }
@@ -310,12 +332,12 @@ TEST_F(PaletteSave, FullDiskLeavesNoFileAndKeepsTheOldOne)
     const AtomicFileWriter full_disk(half_then_full);
     testing::write_file(path("old.gpl"), "the palette saved before");
     for (const PaletteFormat format :
-         {PaletteFormat::Gimp, PaletteFormat::Ase, PaletteFormat::Css}) {
+         {PaletteFormat::GIMP, PaletteFormat::ASE, PaletteFormat::CSS}) {
         const QString name = proposed_palette_file_name("beach.jpg", format);
         EXPECT_EQ(failure_of({path(name), format}, full_disk),
                   "Tiedostoa " + name + " ei voitu kirjoittaa: levy on täynnä.");
     }
-    EXPECT_EQ(failure_of({path("old.gpl"), PaletteFormat::Gimp}, full_disk),
+    EXPECT_EQ(failure_of({path("old.gpl"), PaletteFormat::GIMP}, full_disk),
               "Tiedostoa old.gpl ei voitu kirjoittaa: levy on täynnä.");
     EXPECT_EQ(entries(), QStringList{"old.gpl"});
     QFile old(path("old.gpl"));

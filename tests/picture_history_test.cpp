@@ -56,7 +56,7 @@ void PrintTo(const StepCase& step_case, std::ostream* out)
 
 class HistorySteps : public ::testing::TestWithParam<StepCase> {};
 
-TEST_P(HistorySteps, EndWhereTheScriptLeadsAndKeepEveryPictureInOrder)
+TEST_P(HistorySteps, EndAsScriptedAndKeepEveryPictureInOrder)
 {
     const PictureHistory history = history_after(GetParam().script);
     ASSERT_EQ(history.size(), GetParam().size);

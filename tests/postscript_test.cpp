@@ -79,5 +79,16 @@ TEST(PostScript, KeepsEveryLineWithinDscBoundAndTheRecipeWhole)
     }
 }
 
+// The recipe comes in pieces of 200 characters, as in every export so far:
+// longer pieces would still fit DSC's lines, but a picture drawn again from
+// an older export would no longer be the same bytes.
+TEST(PostScript, CutsTheRecipeInPiecesOfTwoHundredCharacters)
+{
+    const std::string recipe = "{" + std::string(400, 'x');  // two whole pieces and one character
+    EXPECT_EQ(postscript_recipe_comment(recipe), "%%QuilloryRecipe: " + recipe.substr(0, 200) +
+                                                     "\n%%+ " + recipe.substr(200, 200) + "\n%%+ " +
+                                                     recipe.substr(400) + "\n");
+}
+
 }  // namespace
 }  // namespace quillory

@@ -173,7 +173,7 @@ const std::vector<Writer> WRITERS = {
     {"png_export",
      [](const auto& recipe) { return encode_png(small_picture(), {.recipe = recipe}); }},
     {"png_drawn_a_band_at_a_time",
-     [](const auto& recipe) { return render_recipe(parse_recipe(recipe), PictureFormat::Png); }},
+     [](const auto& recipe) { return render_recipe(parse_recipe(recipe), PictureFormat::PNG); }},
     {"jpeg_export",
      [](const auto& recipe) { return encode_jpeg(small_picture(), 90, {.recipe = recipe}); }},
     {"postscript",

@@ -50,6 +50,7 @@ TEST(RecipeLine, ReadsBackWhatItWrote)
 struct BadRecipe {
     std::string name;
     std::function<std::string(std::string)> spoil;  // of a good line
+    std::string reason;                             // what the message says was wrong
 };
 
 std::string replaced(std::string line, const std::string& from, const std::string& to)
@@ -57,14 +58,16 @@ std::string replaced(std::string line, const std::string& from, const std::strin
     return line.replace(line.find(from), from.size(), to);
 }
 
-// The line is refused as no usable recipe, with a reason.
-void expect_refused(const std::string& line)
+// The line is refused as no usable recipe, with a reason that holds `reason`.
+void expect_refused(const std::string& line, const std::string& reason = {})
 {
     try {
         (void)parse_recipe(line);
         FAIL() << "accepted " << line;
     } catch (const RecipeError& error) {
-        EXPECT_TRUE(std::string(error.what()).starts_with("Resepti ei kelpaa: ")) << error.what();
+        const std::string message = error.what();
+        EXPECT_TRUE(message.starts_with("Resepti ei kelpaa: ")) << message;
+        EXPECT_NE(message.find(reason), std::string::npos) << message;
     }
 }
 
@@ -73,47 +76,60 @@ class RefusedRecipe : public ::testing::TestWithParam<BadRecipe> {};
 TEST_P(RefusedRecipe, IsRefusedWithAReason)
 {
     const std::string line = GetParam().spoil(recipe_json(sample_recipe()));
-    expect_refused(line);
+    expect_refused(line, GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Spoiled, RefusedRecipe,
     ::testing::Values(
-        BadRecipe{"cut short", [](std::string line) { return line.substr(0, line.size() / 2); }},
-        BadRecipe{"no JSON", [](std::string) { return std::string("Dot Art, 100"); }},
+        BadRecipe{"cut short", [](std::string line) { return line.substr(0, line.size() / 2); },
+                  "se ei ole kokonainen JSON-olio"},
+        BadRecipe{"no JSON", [](std::string) { return std::string("Dot Art, 100"); },
+                  "se ei ole kokonainen JSON-olio"},
         BadRecipe{
             "unknown format",
-            [](std::string line) { return replaced(line, "\"quillory\":1", "\"quillory\":2"); }},
+            [](std::string line) { return replaced(line, "\"quillory\":1", "\"quillory\":2"); },
+            "tuntematon reseptin muoto"},
         BadRecipe{"unknown style",
-                  [](std::string line) { return replaced(line, "Random Walk Art", "Square Art"); }},
+                  [](std::string line) { return replaced(line, "Random Walk Art", "Square Art"); },
+                  "tuntematon tyyli \"Square Art\""},
         BadRecipe{"parameter not offered",
-                  [](std::string line) { return replaced(line, "\"A4\"", "\"A5\""); }},
+                  [](std::string line) { return replaced(line, "\"A4\"", "\"A5\""); },
+                  "ei ole asetusta \"A5\""},
         BadRecipe{"colour not a code",
-                  [](std::string line) { return replaced(line, "#aa5500", "#aa550"); }},
+                  [](std::string line) { return replaced(line, "#aa5500", "#aa550"); },
+                  "väri \"#aa550\" ei ole muotoa #rrggbb"},
         BadRecipe{"colour named",
-                  [](std::string line) { return replaced(line, "#aa5500", "orange"); }},
-        BadRecipe{"empty palette",
-                  [](std::string line) {
-                      return replaced(line, R"("#112233","#aa5500","#fffaf0")", "");
-                  }},
+                  [](std::string line) { return replaced(line, "#aa5500", "orange"); },
+                  "väri \"orange\" ei ole muotoa #rrggbb"},
+        BadRecipe{
+            "empty palette",
+            [](std::string line) { return replaced(line, R"("#112233","#aa5500","#fffaf0")", ""); },
+            "paletissa on oltava 1–100 väriä"},
         BadRecipe{"101 colours",
                   [](std::string line) {
                       std::string many = "\"#000000\"";
                       for (int index = 0; index < 100; ++index) many += ",\"#000000\"";
                       return replaced(line, R"("#112233","#aa5500","#fffaf0")", many);
-                  }},
+                  },
+                  "paletissa on oltava 1–100 väriä"},
         BadRecipe{"other canvas",
-                  [](std::string line) { return replaced(line, "[980,700]", "[1000,700]"); }},
+                  [](std::string line) { return replaced(line, "[980,700]", "[1000,700]"); },
+                  "piirtopinnan koko ei ole 980 × 700"},
         BadRecipe{"other canvas height",
-                  [](std::string line) { return replaced(line, "[980,700]", "[980,701]"); }},
+                  [](std::string line) { return replaced(line, "[980,700]", "[980,701]"); },
+                  "piirtopinnan koko ei ole 980 × 700"},
         BadRecipe{"seed as a number",
                   [](std::string line) {
                       return replaced(line, "\"0xfedcba9876543210\"", "18364758544493064720");
-                  }},
+                  },
+                  "siemen on luku"},
         BadRecipe{"negative position",
-                  [](std::string line) { return replaced(line, "123456", "-1"); }},
+                  [](std::string line) { return replaced(line, "123456", "-1"); },
+                  "kenttä \"position\" ei ole luonnollinen luku"},
         BadRecipe{"fractional position",
-                  [](std::string line) { return replaced(line, "123456", "1.5"); }}),
+                  [](std::string line) { return replaced(line, "123456", "1.5"); },
+                  "kenttä \"position\" ei ole luonnollinen luku"}),
     testing::CaseName());
 
 struct PositionCase {

@@ -332,15 +332,15 @@ TEST_P(ClosingUnsaved, DoesWhatTheAnswerSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ClosingUnsaved,
-    ::testing::Values(CloseCase{"save and close", "100", UnsavedPictureChoice::SaveAndClose, true,
+    ::testing::Values(CloseCase{"save and close", "100", UnsavedPictureChoice::SAVE_AND_CLOSE, true,
                                 true, 3},
                       CloseCase{"close without saving", "100",
-                                UnsavedPictureChoice::CloseWithoutSaving, true, true, 0},
-                      CloseCase{"cancel", "100", UnsavedPictureChoice::Cancel, true, false, 0},
+                                UnsavedPictureChoice::CLOSE_WITHOUT_SAVING, true, true, 0},
+                      CloseCase{"cancel", "100", UnsavedPictureChoice::CANCEL, true, false, 0},
                       // A failed drawing leaves no picture to save: the window closes
                       // without offering to save the surface it left.
-                      CloseCase{"after a failed drawing", "abc", UnsavedPictureChoice::SaveAndClose,
-                                false, true, 0}),
+                      CloseCase{"after a failed drawing", "abc",
+                                UnsavedPictureChoice::SAVE_AND_CLOSE, false, true, 0}),
     testing::CaseName());
 
 // "Sulje" is never disabled; pressed during a drawing (here as the
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClosingUnsaved, IsRefusedWhileBusy)
 {
     draw_without_saving();
-    dialogs->close_answers << UnsavedPictureChoice::CloseWithoutSaving;
+    dialogs->close_answers << UnsavedPictureChoice::CLOSE_WITHOUT_SAVING;
     QMetaObject::invokeMethod(studio->window().close_button(), "click", Qt::QueuedConnection);
     studio->create_art();
     QCoreApplication::processEvents();
@@ -361,7 +361,7 @@ TEST_F(ClosingUnsaved, FailedSaveIsReportedAndKeepsTheWindowOpen)
 {
     draw_without_saving();
     testing::write_file(home.exports(), "not a folder");
-    dialogs->close_answers << UnsavedPictureChoice::SaveAndClose;
+    dialogs->close_answers << UnsavedPictureChoice::SAVE_AND_CLOSE;
     studio->quit_app();
     EXPECT_TRUE(studio->window().isVisible());
     ASSERT_EQ(dialogs->errors_shown.size(), 1);

@@ -262,7 +262,7 @@ void ScriptedDialogs::show_error(const QString& message)
 UnsavedPictureChoice ScriptedDialogs::ask_about_unsaved_picture()
 {
     ++close_questions;
-    return close_answers.isEmpty() ? UnsavedPictureChoice::Cancel : close_answers.takeFirst();
+    return close_answers.isEmpty() ? UnsavedPictureChoice::CANCEL : close_answers.takeFirst();
 }
 
 TemporaryHome::TemporaryHome()

@@ -173,7 +173,7 @@ TEST(PdfTitledWithoutAFileName, ByTheStyleAndTheTime)
     recipe.palette = {{200, 30, 40}};
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath("picture.pdf");
-    testing::write_file(path, render_recipe(recipe, PictureFormat::Pdf));
+    testing::write_file(path, render_recipe(recipe, PictureFormat::PDF));
     EXPECT_TRUE(QRegularExpression(R"(^Dot Art \d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)")
                     .match(testing::pdf_information(path, "Title"))
                     .hasMatch())

@@ -7,11 +7,13 @@
 #include <QSizeF>
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "drawing/qt_pixel_image.h"
 #include "encoding_table.h"
+#include "files/recipe_embedding.h"
 #include "module_table.h"
 #include "palette/palette.h"
 
@@ -32,17 +34,21 @@ QImage make_preview(const Photo& photo, qreal device_pixel_ratio)
 
 QByteArray encode_png(const QImage& image, const ImageNotes& notes)
 {
+    const EncodingNotes written{notes.dots_per_inch, notes.recipe, {}};
     QByteArray bytes;
-    call_module<std::runtime_error>(&encoding_module, &EncodingModule::encode_png, image, notes,
+    call_module<std::runtime_error>(&encoding_module, &EncodingModule::encode_png, image, written,
                                     bytes);
     return bytes;
 }
 
 QByteArray encode_jpeg(const QImage& image, int quality, const ImageNotes& notes)
 {
+    const std::string packet =
+        notes.recipe.empty() ? std::string() : recipe_xmp_packet(notes.recipe);
+    const EncodingNotes written{notes.dots_per_inch, {}, packet};
     QByteArray bytes;
     call_module<std::runtime_error>(&encoding_module, &EncodingModule::encode_jpeg, image, quality,
-                                    notes, bytes);
+                                    written, bytes);
     return bytes;
 }
 

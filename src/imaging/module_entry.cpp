@@ -34,10 +34,10 @@ const PhotoModule PHOTO_MODULE{
 };
 
 const EncodingModule ENCODING_MODULE{
-    [](const QImage& image, const ImageNotes& notes, QByteArray& bytes, std::string& error) {
+    [](const QImage& image, const EncodingNotes& notes, QByteArray& bytes, std::string& error) {
         return reported(error, [&] { bytes = encode_png_with_vips(image, notes); });
     },
-    [](const QImage& image, int quality, const ImageNotes& notes, QByteArray& bytes,
+    [](const QImage& image, int quality, const EncodingNotes& notes, QByteArray& bytes,
        std::string& error) {
         return reported(error, [&] { bytes = encode_jpeg_with_vips(image, quality, notes); });
     },

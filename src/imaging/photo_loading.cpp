@@ -19,7 +19,7 @@ Photo load_photo(const std::string& path)
 Photo decode_photo(std::vector<unsigned char> file, const DecodeLimits& limits)
 {
     // Most photos never need libvips loaded: see decode_common_jpeg.
-    if (photo_format(file) == PhotoFormat::jpeg) {
+    if (photo_format(file) == PhotoFormat::JPEG) {
         end_with_end_marker(file);
         if (std::optional<Photo> photo = decode_common_jpeg(file, limits)) return std::move(*photo);
     }

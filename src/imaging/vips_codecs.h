@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "files/image_notes.h"
+#include "encoding_table.h"
 #include "photo/photo.h"
 #include "photo/pixel_image.h"
 
@@ -21,8 +21,8 @@ namespace quillory {
                                            const DecodeLimits& limits);
 // `size` is the preview's in pixels.
 [[nodiscard]] PixelImage make_preview_with_vips(const Photo& photo, ImageSize size);
-[[nodiscard]] QByteArray encode_png_with_vips(const QImage& image, const ImageNotes& notes);
+[[nodiscard]] QByteArray encode_png_with_vips(const QImage& image, const EncodingNotes& notes);
 [[nodiscard]] QByteArray encode_jpeg_with_vips(const QImage& image, int quality,
-                                               const ImageNotes& notes);
+                                               const EncodingNotes& notes);
 
 }  // namespace quillory

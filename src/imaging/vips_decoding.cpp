@@ -120,7 +120,7 @@ PixelImage decode_pixels(std::span<const unsigned char> file, const PhotoHeader&
 Photo decode_photo_with_vips(std::vector<unsigned char> file, const DecodeLimits& limits)
 {
     ensure_vips_started();
-    const bool jpeg = photo_format(file) == PhotoFormat::jpeg;
+    const bool jpeg = photo_format(file) == PhotoFormat::JPEG;
     if (jpeg) end_with_end_marker(file);
     try {
         vips_error_clear();

@@ -2,10 +2,8 @@
 
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "files/recipe_embedding.h"
 #include "vips_runtime.h"
 
 namespace quillory {
@@ -17,19 +15,18 @@ constexpr double MM_PER_INCH = 25.4;
 // KEY: the recipe's chunk is "quillory-recipe" (PNG_RECIPE_KEY).
 constexpr const char* PNG_RECIPE_FIELD = "png-comment-0-quillory-recipe";
 
-// Sets the resolution and the recipe on `frame`, as the saver for `suffix` writes them.
-void describe(vips::VImage& frame, const char* suffix, const ImageNotes& notes)
+// Sets the resolution and the recipe on `frame`, as the savers write them.
+void describe(vips::VImage& frame, const EncodingNotes& notes)
 {
     const double pixels_per_mm = notes.dots_per_inch / MM_PER_INCH;
     frame =
         frame.copy(vips::VImage::option()->set("xres", pixels_per_mm)->set("yres", pixels_per_mm));
-    if (notes.recipe.empty()) return;
-    if (std::string_view(suffix) == ".png") {
-        frame.set(PNG_RECIPE_FIELD, std::string(notes.recipe).c_str());
-    } else {
-        const std::string packet = recipe_xmp_packet(notes.recipe);
-        vips_image_set_blob_copy(frame.get_image(), VIPS_META_XMP_NAME, packet.data(),
-                                 packet.size());
+    if (!notes.png_recipe.empty()) {
+        frame.set(PNG_RECIPE_FIELD, std::string(notes.png_recipe).c_str());
+    }
+    if (!notes.xmp_packet.empty()) {
+        vips_image_set_blob_copy(frame.get_image(), VIPS_META_XMP_NAME, notes.xmp_packet.data(),
+                                 notes.xmp_packet.size());
     }
 }
 
@@ -55,7 +52,7 @@ std::vector<unsigned char> packed_rgb(const QImage& image)
 // options `saver_options()` makes (the saver takes them over).
 template <typename SaverOptions>
 QByteArray encode(const QImage& image, const char* format, const char* suffix,
-                  const ImageNotes& notes, const SaverOptions& saver_options)
+                  const EncodingNotes& notes, const SaverOptions& saver_options)
 {
     if (image.isNull()) {
         throw std::runtime_error(std::string("Tyhjää kuvaa ei voi tallentaa ") + format +
@@ -67,7 +64,7 @@ QByteArray encode(const QImage& image, const char* format, const char* suffix,
         std::vector<unsigned char> pixels = packed_rgb(image);
         vips::VImage frame = vips::VImage::new_from_memory(
             pixels.data(), pixels.size(), image.width(), image.height(), 3, VIPS_FORMAT_UCHAR);
-        describe(frame, suffix, notes);
+        describe(frame, notes);
         void* bytes = nullptr;
         std::size_t size = 0;
         frame.write_to_buffer(suffix, &bytes, &size, saver_options());
@@ -81,7 +78,7 @@ QByteArray encode(const QImage& image, const char* format, const char* suffix,
 
 }  // namespace
 
-QByteArray encode_png_with_vips(const QImage& image, const ImageNotes& notes)
+QByteArray encode_png_with_vips(const QImage& image, const EncodingNotes& notes)
 {
     // The pictures are flat colours with antialiased edges: unfiltered rows
     // at level 3 make files 14-25 % smaller than libvips' defaults (level 6,
@@ -93,7 +90,7 @@ QByteArray encode_png_with_vips(const QImage& image, const ImageNotes& notes)
     });
 }
 
-QByteArray encode_jpeg_with_vips(const QImage& image, int quality, const ImageNotes& notes)
+QByteArray encode_jpeg_with_vips(const QImage& image, int quality, const EncodingNotes& notes)
 {
     return encode(image, "JPEG", ".jpg", notes, [quality] {
         return vips::VImage::option()

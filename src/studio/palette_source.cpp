@@ -115,7 +115,7 @@ void PaletteSource::save_palette_file()
     if (busy_.active() || document_.rgb_colors().empty()) return;
     const QString photo = document_.filepath();
     const SaveAnswer answer = dialogs_.choose_save_path(
-        proposed_palette_file_name(photo, PaletteFormat::Gimp), palette_file_filters());
+        proposed_palette_file_name(photo, PaletteFormat::GIMP), palette_file_filters());
     if (answer.path.isEmpty()) return;
     const PaletteFile file = palette_file_for(answer.path, answer.filter);
     // The dialog asked about the name as typed; a suffix added to it names

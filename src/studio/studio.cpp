@@ -330,11 +330,11 @@ bool Studio::may_close()
     if (busy_.active()) return false;
     if (!document_.picture_unsaved()) return true;
     switch (dialogs_->ask_about_unsaved_picture()) {
-        case UnsavedPictureChoice::SaveAndClose:
+        case UnsavedPictureChoice::SAVE_AND_CLOSE:
             return canvas_export_->save_current_art();
-        case UnsavedPictureChoice::CloseWithoutSaving:
+        case UnsavedPictureChoice::CLOSE_WITHOUT_SAVING:
             return true;
-        case UnsavedPictureChoice::Cancel:
+        case UnsavedPictureChoice::CANCEL:
             break;
     }
     return false;

@@ -61,9 +61,9 @@ UnsavedPictureChoice QtUserDialogs::ask_about_unsaved_picture()
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();
-    if (box.clickedButton() == save) return UnsavedPictureChoice::SaveAndClose;
-    if (box.clickedButton() == discard) return UnsavedPictureChoice::CloseWithoutSaving;
-    return UnsavedPictureChoice::Cancel;
+    if (box.clickedButton() == save) return UnsavedPictureChoice::SAVE_AND_CLOSE;
+    if (box.clickedButton() == discard) return UnsavedPictureChoice::CLOSE_WITHOUT_SAVING;
+    return UnsavedPictureChoice::CANCEL;
 }
 
 }  // namespace quillory

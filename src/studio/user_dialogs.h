@@ -9,7 +9,7 @@ class QWidget;
 namespace quillory {
 
 // What the user wants done with a picture never saved when closing.
-enum class UnsavedPictureChoice { SaveAndClose, CloseWithoutSaving, Cancel };
+enum class UnsavedPictureChoice { SAVE_AND_CLOSE, CLOSE_WITHOUT_SAVING, CANCEL };
 
 // The dialogs the studio asks the user through, behind one seam so that tests
 // can script a user's choices and read what would be shown.

@@ -33,4 +33,10 @@ if compgen -G "$core/*.cpp" >/dev/null || compgen -G "$core/*.h" >/dev/null; the
   faults=$((faults + 1))
 fi
 
+# The libraries under the core stay in its sources: no core header includes
+# one, so that what includes the core needs none of their headers.
+if grep -rnE '#include <(jpeglib|jerror|lcms2|zlib|png)\.h>|#include <vips/' --include='*.h' "$core"; then
+  faults=$((faults + 1))
+fi
+
 ((faults == 0)) || { echo "$faults kinds of fault in the core's rooms"; exit 1; }

@@ -8,15 +8,15 @@
 
 namespace quillory {
 
-// Where a shape crosses one line of pixels, in pixel-centre coordinates along
+// Where a shape crosses one row of pixels, in pixel-centre coordinates along
 // it: centres from reach_from to reach_to may be touched, and centres from
-// uniform_from to uniform_to are all covered alike, by uniform_coverage.
+// solid_from to solid_to are wholly covered (none while solid_from is past
+// solid_to).
 struct ShapeRasteriser::Run {
     double reach_from;
     double reach_to;
-    double uniform_from = 1.0;
-    double uniform_to = 0.0;
-    float uniform_coverage = 1.0f;
+    double solid_from = 1.0;
+    double solid_to = 0.0;
 };
 
 namespace {
@@ -446,7 +446,7 @@ void ShapeRasteriser::fill_sloped_capsule(QPointF from, QPointF to, double radiu
             return edge_coverage(radius - std::sqrt(QPointF::dotProduct(away, away)));
         };
         const Run run{box.left() + 0.5, box.right() + 0.5};
-        fill_run(pixels_ + y * stride_, 1, box.left(), box.right(), run, colour, coverage_at);
+        fill_run(pixels_ + y * stride_, box.left(), box.right(), run, colour, coverage_at);
     }
 }
 
@@ -490,45 +490,39 @@ void ShapeRasteriser::fill_ring_arc(const Ring& ring, int y, double from_x, doub
     // that could be filled in one go.
     const bool through_hole_edge = solid_inner > 0 && !left_arc && !right_arc;
     if (solid_outer > solid_inner && !through_hole_edge) {
-        run.uniform_from = right_arc ? x + solid_inner : x - solid_outer;
-        run.uniform_to = left_arc ? x - solid_inner : x + solid_outer;
+        run.solid_from = right_arc ? x + solid_inner : x - solid_outer;
+        run.solid_to = left_arc ? x - solid_inner : x + solid_outer;
     }
     const auto coverage_at = [&](int column) {
         const double dx = column + 0.5 - x;
         const double distance = std::sqrt(dx * dx + dy * dy);
         return edge_coverage(std::min(ring.outer - distance, distance - ring.inner));
     };
-    fill_run(pixels_ + y * stride_, 1, 0, raster_.width() - 1, run, colour, coverage_at);
+    fill_run(pixels_ + y * stride_, 0, raster_.width() - 1, run, colour, coverage_at);
 }
 
 template <typename CoverageAt>
-void ShapeRasteriser::fill_run(QRgb* start, std::ptrdiff_t step, int first, int last,
-                               const Run& run, QRgb colour, const CoverageAt& coverage_at)
+void ShapeRasteriser::fill_run(QRgb* row, int first, int last, const Run& run, QRgb colour,
+                               const CoverageAt& coverage_at)
 {
     // Pixel i has its centre at i + 0.5.
     const int reach_first = std::max(first, floor_index(run.reach_from));
     const int reach_last = std::min(last, floor_index(run.reach_to));
-    const int uniform_first = std::max(reach_first, floor_index(run.uniform_from + 0.5));
-    const int uniform_last = std::min(reach_last, floor_index(run.uniform_to - 0.5));
+    const int solid_first = std::max(reach_first, floor_index(run.solid_from + 0.5));
+    const int solid_last = std::min(reach_last, floor_index(run.solid_to - 0.5));
     const auto blend_edge = [&](int from, int to) {
         for (int index = from; index <= to; ++index) {
             const float coverage = coverage_at(index);
-            if (coverage > 0.0f) blend(start[index * step], colour, coverage);
+            if (coverage > 0.0f) blend(row[index], colour, coverage);
         }
     };
-    if (uniform_first > uniform_last) {
+    if (solid_first > solid_last) {
         blend_edge(reach_first, reach_last);
         return;
     }
-    blend_edge(reach_first, uniform_first - 1);
-    if (run.uniform_coverage >= 1.0f && step == 1) {
-        fill_pixels(start + uniform_first, start + uniform_last + 1, colour);
-    } else {
-        for (int index = uniform_first; index <= uniform_last; ++index) {
-            blend(start[index * step], colour, run.uniform_coverage);
-        }
-    }
-    blend_edge(uniform_last + 1, reach_last);
+    blend_edge(reach_first, solid_first - 1);
+    fill_pixels(row + solid_first, row + solid_last + 1, colour);
+    blend_edge(solid_last + 1, reach_last);
 }
 
 }  // namespace quillory

@@ -35,9 +35,9 @@ public:
     // once needs no such rectangle for each of its shapes.
     [[nodiscard]] QRectF reach_of(const Shape& shape) const;
 
-    struct Run;
-
 private:
+    struct Run;  // where a shape crosses one row of pixels
+
     struct Ring {
         QPointF centre;  // device pixels
         double outer;    // radius of the outer edge
@@ -60,12 +60,11 @@ private:
     void fill_ring(const Ring& ring, QRgb colour);
     void fill_ring_arc(const Ring& ring, int y, double from_x, double to_x, QRgb colour);
 
-    // Mixes `colour` into the pixels first..last of a line of pixels that
-    // starts at `start` and steps `step` pixels at a time: those in the run's
-    // uniform part by its coverage, the others by coverage_at(index).
+    // Mixes `colour` into the pixels first..last of `row`: those in the run's
+    // solid part wholly, the others by coverage_at(index).
     template <typename CoverageAt>
-    void fill_run(QRgb* start, std::ptrdiff_t step, int first, int last, const Run& run,
-                  QRgb colour, const CoverageAt& coverage_at);
+    void fill_run(QRgb* row, int first, int last, const Run& run, QRgb colour,
+                  const CoverageAt& coverage_at);
 
     QImage& raster_;
     QRgb* pixels_;

@@ -18,9 +18,9 @@ struct FormatEntry {
 };
 
 constexpr std::array<FormatEntry, 3> FORMATS{{
-    {PaletteFormat::Gimp, "gpl", "GIMP-paletti (*.gpl)"},
-    {PaletteFormat::Ase, "ase", "Adobe-värinäytetiedosto (*.ase)"},
-    {PaletteFormat::Css, "css", "CSS-muuttujat (*.css)"},
+    {PaletteFormat::GIMP, "gpl", "GIMP-paletti (*.gpl)"},
+    {PaletteFormat::ASE, "ase", "Adobe-värinäytetiedosto (*.ase)"},
+    {PaletteFormat::CSS, "css", "CSS-muuttujat (*.css)"},
 }};
 
 // The name of a palette whose photo gives none.
@@ -134,7 +134,7 @@ PaletteFile palette_file_for(const QString& chosen_path, const QString& selected
     for (const FormatEntry& entry : FORMATS) {
         if (suffix == QLatin1String(entry.suffix)) return {chosen_path, entry.format};
     }
-    const FormatEntry* chosen = &entry_of(PaletteFormat::Gimp);
+    const FormatEntry* chosen = &entry_of(PaletteFormat::GIMP);
     for (const FormatEntry& entry : FORMATS) {
         if (selected_filter == QString::fromUtf8(entry.filter)) chosen = &entry;
     }
@@ -155,11 +155,11 @@ QString proposed_palette_file_name(const QString& photo_path, PaletteFormat form
 QByteArray palette_file_bytes(const Palette& palette, PaletteFormat format, const QString& name)
 {
     switch (format) {
-        case PaletteFormat::Gimp:
+        case PaletteFormat::GIMP:
             return gimp_palette(palette, name);
-        case PaletteFormat::Ase:
+        case PaletteFormat::ASE:
             return swatch_exchange(palette);
-        case PaletteFormat::Css:
+        case PaletteFormat::CSS:
             return css_variables(palette, name);
     }
     return {};

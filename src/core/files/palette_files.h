@@ -10,15 +10,15 @@ namespace quillory {
 
 // The files a palette can be saved as, for other programs to read.
 enum class PaletteFormat {
-    Gimp,  // GIMP palette text (.gpl), also read by Inkscape and Krita
-    Ase,   // Adobe swatch exchange (.ase): big-endian binary, RGB float entries
-    Css,   // CSS custom properties (.css) in a :root rule
+    GIMP,  // GIMP palette text (.gpl), also read by Inkscape and Krita
+    ASE,   // Adobe swatch exchange (.ase): big-endian binary, RGB float entries
+    CSS,   // CSS custom properties (.css) in a :root rule
 };
 
 // A file to save a palette in: where, and in which format.
 struct PaletteFile {
     QString path;
-    PaletteFormat format = PaletteFormat::Gimp;
+    PaletteFormat format = PaletteFormat::GIMP;
 
     friend bool operator==(const PaletteFile&, const PaletteFile&) = default;
 };
@@ -41,7 +41,7 @@ struct PaletteFile {
 // The file name a save dialog proposes for the palette of a photo:
 // "/photos/beach.jpg" → "beach.gpl".
 [[nodiscard]] QString proposed_palette_file_name(const QString& photo_path,
-                                                 PaletteFormat format = PaletteFormat::Gimp);
+                                                 PaletteFormat format = PaletteFormat::GIMP);
 
 // The whole file of `palette` in `format`, colours in the palette's order.
 // `name` names the palette in the GIMP palette's "Name:" line and in the CSS

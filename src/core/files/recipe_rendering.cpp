@@ -64,10 +64,10 @@ std::optional<PictureFormat> picture_format_for(std::string_view file_name)
     std::string suffix(file_name.substr(dot + 1));
     std::ranges::transform(suffix, suffix.begin(),
                            [](unsigned char letter) { return std::tolower(letter); });
-    if (suffix == "svg") return PictureFormat::Svg;
-    if (suffix == "pdf") return PictureFormat::Pdf;
-    if (suffix == "png") return PictureFormat::Png;
-    if (suffix == "ps") return PictureFormat::PostScript;
+    if (suffix == "svg") return PictureFormat::SVG;
+    if (suffix == "pdf") return PictureFormat::PDF;
+    if (suffix == "png") return PictureFormat::PNG;
+    if (suffix == "ps") return PictureFormat::POSTSCRIPT;
     return std::nullopt;
 }
 
@@ -79,14 +79,14 @@ QByteArray render_recipe(const Recipe& recipe, PictureFormat format, int scale,
     draw_recipe(screen, recipe);
     const std::string line = recipe_json(recipe);
     switch (format) {
-        case PictureFormat::Svg:
+        case PictureFormat::SVG:
             return QByteArray::fromStdString(svg_document(screen, line));
-        case PictureFormat::Pdf:
+        case PictureFormat::PDF:
             return pdf_document(screen, line,
                                 title.empty() ? style_and_time(recipe.style) : std::string(title));
-        case PictureFormat::PostScript:
+        case PictureFormat::POSTSCRIPT:
             return QByteArray::fromStdString(postscript_document(screen, line));
-        case PictureFormat::Png:
+        case PictureFormat::PNG:
             break;
     }
     return png_of(screen, scale, line);

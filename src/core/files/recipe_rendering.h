@@ -10,7 +10,7 @@
 namespace quillory {
 
 // The files a recipe can be drawn into.
-enum class PictureFormat { Svg, Pdf, Png, PostScript };
+enum class PictureFormat { SVG, PDF, PNG, POSTSCRIPT };
 
 // The format a file name asks for by its suffix (".svg", ".pdf", ".png",
 // ".ps", in any case), or nothing.

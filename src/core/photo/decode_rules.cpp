@@ -97,10 +97,10 @@ PhotoFormat photo_format(std::span<const unsigned char> file)
     constexpr std::array<unsigned char, 2> JPEG_START{0xff, 0xd8};
     constexpr std::array<unsigned char, 8> PNG_START{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (file.size() >= JPEG_START.size() && std::ranges::equal(JPEG_START, file.first(2))) {
-        return PhotoFormat::jpeg;
+        return PhotoFormat::JPEG;
     }
     if (file.size() >= PNG_START.size() && std::ranges::equal(PNG_START, file.first(8))) {
-        return PhotoFormat::png;
+        return PhotoFormat::PNG;
     }
     throw PhotoError("Tiedosto ei ole JPEG- tai PNG-kuva.");
 }

@@ -13,7 +13,7 @@ namespace quillory {
 // What every photo decoder decides and checks before it decodes a pixel, and
 // the words it fails with.
 
-enum class PhotoFormat { jpeg, png };
+enum class PhotoFormat { JPEG, PNG };
 
 // The format told by the file's first bytes, as the decoders themselves
 // recognise their formats. Throws PhotoError for anything else.

@@ -1,6 +1,9 @@
 #include "photo/jpeg_coefficient_memory.h"
 
+#include <cstdio>  // before jpeglib.h, which uses FILE
+
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include <cstdint>
 #include <new>
@@ -20,19 +23,41 @@ std::optional<std::size_t> array_bytes(JDIMENSION blocks_per_row, JDIMENSION row
 
 }  // namespace
 
+struct JpegCoefficientMemory::BlockArray {
+    JDIMENSION blocks_per_row = 0;
+    JDIMENSION rows = 0;
+    JDIMENSION most_rows_at_once = 0;
+    bool realized = false;
+    std::vector<JBLOCKROW> row_starts;  // into blocks_, once realized
+};
+
+struct JpegCoefficientMemory::LibraryCalls {
+    static JpegCoefficientMemory& of(j_common_ptr decoder);
+    static jvirt_barray_ptr request(j_common_ptr decoder, int pool, boolean pre_zero,
+                                    JDIMENSION blocks_per_row, JDIMENSION rows,
+                                    JDIMENSION most_rows_at_once);
+    static void realize(j_common_ptr decoder);
+    static JBLOCKARRAY access(j_common_ptr decoder, jvirt_barray_ptr handle, JDIMENSION start_row,
+                              JDIMENSION num_rows, boolean writable);
+    static void free_pool(j_common_ptr decoder, int pool);
+};
+
+JpegCoefficientMemory::JpegCoefficientMemory() = default;
+JpegCoefficientMemory::~JpegCoefficientMemory() = default;
+
 void JpegCoefficientMemory::serve(jpeg_decompress_struct& decoder)
 {
     decoder.client_data = this;
     jpeg_memory_mgr& memory = *decoder.mem;
     library_realize_ = memory.realize_virt_arrays;
     library_free_pool_ = memory.free_pool;
-    memory.request_virt_barray = request;
-    memory.realize_virt_arrays = realize;
-    memory.access_virt_barray = access;
-    memory.free_pool = free_pool;
+    memory.request_virt_barray = LibraryCalls::request;
+    memory.realize_virt_arrays = LibraryCalls::realize;
+    memory.access_virt_barray = LibraryCalls::access;
+    memory.free_pool = LibraryCalls::free_pool;
 }
 
-JpegCoefficientMemory& JpegCoefficientMemory::of(j_common_ptr decoder)
+JpegCoefficientMemory& JpegCoefficientMemory::LibraryCalls::of(j_common_ptr decoder)
 {
     return *static_cast<JpegCoefficientMemory*>(decoder->client_data);
 }
@@ -40,9 +65,11 @@ JpegCoefficientMemory& JpegCoefficientMemory::of(j_common_ptr decoder)
 // Only notes the array's shape: the library asks for all of an image's
 // arrays before it realizes them, so that they can be laid out at once.
 // Fresh pages are zero, which makes every array pre-zeroed.
-jvirt_barray_ptr JpegCoefficientMemory::request(j_common_ptr decoder, int pool,
-                                                boolean /*pre_zero*/, JDIMENSION blocks_per_row,
-                                                JDIMENSION rows, JDIMENSION most_rows_at_once)
+jvirt_barray_ptr JpegCoefficientMemory::LibraryCalls::request(j_common_ptr decoder, int pool,
+                                                              boolean /*pre_zero*/,
+                                                              JDIMENSION blocks_per_row,
+                                                              JDIMENSION rows,
+                                                              JDIMENSION most_rows_at_once)
 {
     if (pool != JPOOL_IMAGE) ERREXIT1(decoder, JERR_BAD_POOL_ID, pool);
     try {
@@ -58,7 +85,7 @@ jvirt_barray_ptr JpegCoefficientMemory::request(j_common_ptr decoder, int pool,
     return nullptr;  // not reached: the error handler does not return
 }
 
-void JpegCoefficientMemory::realize(j_common_ptr decoder)
+void JpegCoefficientMemory::LibraryCalls::realize(j_common_ptr decoder)
 {
     JpegCoefficientMemory& memory = of(decoder);
     if (!memory.place_unrealized_arrays()) ERREXIT1(decoder, JERR_OUT_OF_MEMORY, 0);
@@ -68,9 +95,10 @@ void JpegCoefficientMemory::realize(j_common_ptr decoder)
 // Rows `start_row` to `start_row + num_rows` of the array, as the library's
 // own access promises; any other request is the library's misuse, refused as
 // its own memory manager refuses it.
-JBLOCKARRAY JpegCoefficientMemory::access(j_common_ptr decoder, jvirt_barray_ptr handle,
-                                          JDIMENSION start_row, JDIMENSION num_rows,
-                                          boolean /*writable*/)
+JBLOCKARRAY JpegCoefficientMemory::LibraryCalls::access(j_common_ptr decoder,
+                                                        jvirt_barray_ptr handle,
+                                                        JDIMENSION start_row, JDIMENSION num_rows,
+                                                        boolean /*writable*/)
 {
     BlockArray& array = *reinterpret_cast<BlockArray*>(handle);
     if (!array.realized || num_rows > array.most_rows_at_once || start_row > array.rows ||
@@ -80,7 +108,7 @@ JBLOCKARRAY JpegCoefficientMemory::access(j_common_ptr decoder, jvirt_barray_ptr
     return array.row_starts.data() + start_row;
 }
 
-void JpegCoefficientMemory::free_pool(j_common_ptr decoder, int pool)
+void JpegCoefficientMemory::LibraryCalls::free_pool(j_common_ptr decoder, int pool)
 {
     JpegCoefficientMemory& memory = of(decoder);
     if (pool == JPOOL_IMAGE) {

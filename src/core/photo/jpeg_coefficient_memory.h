@@ -1,13 +1,14 @@
 #pragma once
 
-#include <cstdio>  // before jpeglib.h, which uses FILE
-
-#include <jpeglib.h>
-
 #include <memory>
 #include <vector>
 
 #include "base/huge_page_block.h"
+
+// libjpeg's decompressor and the part every libjpeg object begins with, as
+// jpeglib.h declares them: only this room's sources include the library.
+struct jpeg_decompress_struct;
+struct jpeg_common_struct;
 
 namespace quillory {
 
@@ -18,7 +19,8 @@ namespace quillory {
 // else stays with the library's own memory manager.
 class JpegCoefficientMemory {
 public:
-    JpegCoefficientMemory() = default;
+    JpegCoefficientMemory();
+    ~JpegCoefficientMemory();
     JpegCoefficientMemory(const JpegCoefficientMemory&) = delete;
     JpegCoefficientMemory& operator=(const JpegCoefficientMemory&) = delete;
 
@@ -31,27 +33,13 @@ public:
     void serve(jpeg_decompress_struct& decoder);
 
 private:
-    struct BlockArray {
-        JDIMENSION blocks_per_row = 0;
-        JDIMENSION rows = 0;
-        JDIMENSION most_rows_at_once = 0;
-        bool realized = false;
-        std::vector<JBLOCKROW> row_starts;  // into blocks_, once realized
-    };
-
-    static JpegCoefficientMemory& of(j_common_ptr decoder);
-    static jvirt_barray_ptr request(j_common_ptr decoder, int pool, boolean pre_zero,
-                                    JDIMENSION blocks_per_row, JDIMENSION rows,
-                                    JDIMENSION most_rows_at_once);
-    static void realize(j_common_ptr decoder);
-    static JBLOCKARRAY access(j_common_ptr decoder, jvirt_barray_ptr handle, JDIMENSION start_row,
-                              JDIMENSION num_rows, boolean writable);
-    static void free_pool(j_common_ptr decoder, int pool);
+    struct BlockArray;    // one array's shape, and its rows once realized
+    struct LibraryCalls;  // what the decoder calls in place of its own functions
 
     [[nodiscard]] bool place_unrealized_arrays();
 
-    void (*library_realize_)(j_common_ptr) = nullptr;
-    void (*library_free_pool_)(j_common_ptr, int) = nullptr;
+    void (*library_realize_)(jpeg_common_struct*) = nullptr;
+    void (*library_free_pool_)(jpeg_common_struct*, int) = nullptr;
     std::vector<std::unique_ptr<BlockArray>> arrays_;  // their addresses are the handles
     std::vector<HugePageBlock> blocks_;  // one a realization: one for a decoder's image
 };
