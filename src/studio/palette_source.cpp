@@ -52,6 +52,8 @@ bool entry_exists(const QString& path)
 
 }  // namespace
 
+PaletteSource::~PaletteSource() = default;
+
 PaletteSource::PaletteSource(StudioDocument& document, StudioSettings& settings, BusyState& busy,
                              UserDialogs& dialogs, QLabel* preview_label, AtomicFileWriter writer)
     : document_(document),
@@ -59,7 +61,8 @@ PaletteSource::PaletteSource(StudioDocument& document, StudioSettings& settings,
       busy_(busy),
       dialogs_(dialogs),
       preview_label_(preview_label),
-      writer_(std::move(writer))
+      writer_(std::move(writer)),
+      colour_count_(palette_amount)
 {
     QObject::connect(&document, &StudioDocument::palette_changed, preview_label,
                      [&document, preview_label] {
@@ -78,11 +81,11 @@ void PaletteSource::open_image(const QByteArray& native_path)
 {
     if (busy_.active()) return;
     const QString path = QFile::decodeName(native_path);
-    Photo photo;
+    auto photo = std::make_unique<Photo>();
     Palette palette;
     const std::optional<QString> failure = busy_.run_catching([&] {
-        photo = load_photo(native_path.toStdString());
-        palette = extract_palette(photo);
+        *photo = load_photo(native_path.toStdString());
+        palette = extract_palette(*photo, colour_count_);
     });
     if (failure) {
         dialogs_.show_error(QStringLiteral("Kuvan analysointi ei onnistunut:\n") + *failure);
@@ -95,9 +98,33 @@ void PaletteSource::open_image(const QByteArray& native_path)
     }
 
     document_.set_image(path, std::move(palette));
+    report_palette_size();
+    show_image_preview(*photo);
+    photo_ = std::move(photo);
+}
+
+void PaletteSource::set_colour_count(int count)
+{
+    if (busy_.active() || count == colour_count_) return;
+    colour_count_ = count;
+    if (!photo_) return;
+    Palette palette;
+    const std::optional<QString> failure =
+        busy_.run_catching([&] { palette = extract_palette(*photo_, count); });
+    // The photo gave a palette once; only memory could fail it now.
+    if (failure || palette.empty()) {
+        dialogs_.show_error(QStringLiteral("Kuvan analysointi ei onnistunut:\n") +
+                            failure.value_or(QString()));
+        return;
+    }
+    document_.set_image(document_.filepath(), std::move(palette));
+    report_palette_size();
+}
+
+void PaletteSource::report_palette_size()
+{
     settings_.status_var.set(QStringLiteral("Kuva ladattu. Paletissa %1 uniikkia väriä.")
-                                 .arg(document_.rgb_colors().size()));
-    show_image_preview(photo);
+                                 .arg(document_.palette().colours().size()));
 }
 
 void PaletteSource::copy_palette() const

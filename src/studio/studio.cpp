@@ -24,6 +24,7 @@
 #include "files/recipe_embedding.h"
 #include "imaging.h"
 #include "palette/palette.h"
+#include "palette_choices.h"
 #include "palette_source.h"
 #include "photo/photo_file.h"
 #include "qt_text.h"
@@ -87,6 +88,8 @@ Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtUserDialogs>(window_.get())),
       palette_source_(std::make_unique<PaletteSource>(document_, settings_, busy_, *dialogs_,
                                                       window_->preview_label(), writer)),
+      palette_choices_(
+          std::make_unique<PaletteChoices>(*window_, document_, *palette_source_, settings_)),
       canvas_export_(std::make_unique<CanvasExport>(document_, settings_, busy_, *dialogs_,
                                                     std::move(writer))),
       settings_panel_(std::make_unique<SettingsPanel>(window_->parameter_row(), settings_))

@@ -15,6 +15,7 @@
 namespace quillory {
 
 class CanvasExport;
+class PaletteChoices;
 class PaletteSource;
 class SettingsPanel;
 class StudioWindow;
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<StudioWindow> window_;
     std::unique_ptr<UserDialogs> dialogs_;
     std::unique_ptr<PaletteSource> palette_source_;
+    std::unique_ptr<PaletteChoices> palette_choices_;
     std::unique_ptr<CanvasExport> canvas_export_;
     std::unique_ptr<SettingsPanel> settings_panel_;
 };

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "base/app_constants.h"
+
 namespace quillory {
 
 StudioDocument::StudioDocument() = default;
@@ -19,10 +21,31 @@ void StudioDocument::set_image(const QString& path, Palette palette)
 {
     // The same photo chosen again after it changed on disk brings another
     // palette; another photo may bring the same one.
-    if (path == filepath_ && palette == rgb_colors_) return;
+    PaletteSelection chosen(std::move(palette));
+    if (path == filepath_ && chosen == palette_) return;
     filepath_ = path;
-    rgb_colors_ = std::move(palette);
+    palette_ = std::move(chosen);
     Q_EMIT palette_changed();
+}
+
+PaletteSelection::Toggle StudioDocument::toggle_colour(std::size_t index)
+{
+    const PaletteSelection::Toggle done = palette_.toggle(index);
+    if (done != PaletteSelection::Toggle::LAST_KEPT) Q_EMIT palette_changed();
+    return done;
+}
+
+std::size_t StudioDocument::leave_out_colours_near_background()
+{
+    const std::size_t left_out = palette_.leave_out_hard_to_see_on(CANVAS_BG);
+    if (left_out > 0) Q_EMIT palette_changed();
+    return left_out;
+}
+
+void StudioDocument::take_all_colours_back()
+{
+    PaletteSelection every_colour(palette_.colours());
+    set_palette(std::move(every_colour));
 }
 
 void StudioDocument::replace_surface(std::unique_ptr<TurtleScreen> screen)
@@ -53,7 +76,9 @@ void StudioDocument::finish_drawing(Recipe recipe)
 void StudioDocument::show_history_picture(std::size_t index)
 {
     history_.show(index);
-    set_rgb_colors(history_.recipe(index).palette);
+    // A picture drawn with some colours left out shows them left out still;
+    // one of another palette brings its own.
+    set_palette(PaletteSelection::using_only(palette_.colours(), history_.recipe(index).palette));
     Q_EMIT history_changed();
 }
 
@@ -70,10 +95,10 @@ void StudioDocument::mark_saved()
     Q_EMIT history_changed();
 }
 
-void StudioDocument::set_rgb_colors(Palette palette)
+void StudioDocument::set_palette(PaletteSelection palette)
 {
-    if (palette == rgb_colors_) return;
-    rgb_colors_ = std::move(palette);
+    if (palette == palette_) return;
+    palette_ = std::move(palette);
     Q_EMIT palette_changed();
 }
 

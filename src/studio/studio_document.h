@@ -9,6 +9,7 @@
 
 #include "base/colour.h"
 #include "drawing/turtle_screen.h"
+#include "palette/palette_selection.h"
 #include "picture_history.h"
 #include "recipe/recipe.h"
 
@@ -30,13 +31,28 @@ public:
     [[nodiscard]] const QString& filepath() const { return filepath_; }
     // That image's file name, suffix included; empty before the first choice.
     [[nodiscard]] QString image_name() const;
-    // The palette in use; empty before the first choice.
-    [[nodiscard]] const Palette& rgb_colors() const { return rgb_colors_; }
+    // The palette in use, the colours drawings take; empty before the first choice.
+    [[nodiscard]] Palette rgb_colors() const { return palette_.colours_in_use(); }
+    // The whole palette, those colours left out included, and which are in use.
+    [[nodiscard]] const PaletteSelection& palette() const { return palette_; }
     // Whether an image has been chosen: both a path and a palette.
-    [[nodiscard]] bool has_image() const { return !filepath_.isEmpty() && !rgb_colors_.empty(); }
-    // Makes `palette`, taken from the image at `path`, the one in use; the
-    // two are only ever written together, and a change of either is announced.
+    [[nodiscard]] bool has_image() const
+    {
+        return !filepath_.isEmpty() && palette_.count_in_use() > 0;
+    }
+    // Makes `palette`, taken from the image at `path`, the one in use, every
+    // colour of it; the two are only ever written together, and a change of
+    // either is announced.
     void set_image(const QString& path, Palette palette);
+
+    // Leaves colour `index` of palette() out of the drawings, or takes it
+    // back; the last colour in use stays. A change is announced.
+    PaletteSelection::Toggle toggle_colour(std::size_t index);
+    // Leaves out the colours in use that are hard to see on the canvas's
+    // background (the first stays if it would leave none); returns how many.
+    std::size_t leave_out_colours_near_background();
+    // Takes every colour of the palette back into use.
+    void take_all_colours_back();
 
     // The current drawing surface, or nullptr before the first one.
     [[nodiscard]] TurtleScreen* turtle_screen() const { return turtle_screen_.get(); }
@@ -80,10 +96,10 @@ Q_SIGNALS:
     void history_changed();
 
 private:
-    void set_rgb_colors(Palette palette);
+    void set_palette(PaletteSelection palette);
 
     QString filepath_;
-    Palette rgb_colors_;
+    PaletteSelection palette_;
     std::unique_ptr<TurtleScreen> turtle_screen_;
     PictureHistory history_;
 };

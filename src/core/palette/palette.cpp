@@ -27,9 +27,9 @@ Palette palette_from_colours(std::span<const Rgb> extracted)
     return palette;
 }
 
-Palette extract_palette(const Photo& photo)
+Palette extract_palette(const Photo& photo, int colour_count)
 {
-    return palette_from_colours(extract_colours(photo.pixels, palette_amount));
+    return palette_from_colours(extract_colours(photo.pixels, colour_count));
 }
 
 }  // namespace quillory

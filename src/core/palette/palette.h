@@ -20,8 +20,9 @@ inline constexpr std::size_t PALETTE_CAP = 100;
 // order first met, no more than PALETTE_CAP. May be empty.
 [[nodiscard]] Palette palette_from_colours(std::span<const Rgb> extracted);
 
-// The palette of a decoded photo: palette_amount colours asked of it, then
-// filtered by palette_from_colours.
-[[nodiscard]] Palette extract_palette(const Photo& photo);
+// The palette of a decoded photo: `colour_count` colours asked of it
+// (palette_amount unless the person chose another count), then filtered by
+// palette_from_colours.
+[[nodiscard]] Palette extract_palette(const Photo& photo, int colour_count = palette_amount);
 
 }  // namespace quillory
