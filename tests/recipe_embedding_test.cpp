@@ -298,6 +298,12 @@ INSTANTIATE_TEST_SUITE_P(
                       return jpeg_with(xmp_segment(OTHER_TOOLS_PACKET) +
                                        xmp_segment(recipe_xmp_packet(LINE)));
                   }},
+        Container{"jpeg_behind_stray_bytes_and_fill_bytes",
+                  [] {
+                      // libjpeg skips both, with a warning, as does the walk.
+                      return jpeg_with(xmp_segment(OTHER_TOOLS_PACKET) + "\x13\x37\xff\xff" +
+                                       xmp_segment(recipe_xmp_packet(LINE)));
+                  }},
         Container{
             "jpeg_entities_and_cdata",
             [] {
