@@ -13,10 +13,6 @@ namespace {
 
 constexpr double MM_PER_INCH = 25.4;
 
-// libvips writes a field named png-comment-N-KEY as a PNG text chunk named
-// KEY: the recipe's chunk is "quillory-recipe" (PNG_RECIPE_KEY).
-constexpr const char* PNG_RECIPE_FIELD = "png-comment-0-quillory-recipe";
-
 // Sets the resolution and the recipe on `frame`, as the saver for `suffix` writes them.
 void describe(vips::VImage& frame, const char* suffix, const ImageNotes& notes)
 {
