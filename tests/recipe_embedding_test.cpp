@@ -19,7 +19,7 @@
 #include "files/recipe_embedding.h"
 #include "files/recipe_rendering.h"
 #include "files/vector_documents.h"
-#include "files/xml_property.h"
+#include "files/xml_reader.h"
 #include "imaging.h"
 #include "recipe/recipe.h"
 #include "test_support.h"
