@@ -15,10 +15,11 @@
 
 #include "base/app_constants.h"
 #include "drawing/turtle_screen.h"
+#include "files/pdf_writer.h"
 #include "files/postscript_writer.h"
 #include "files/recipe_embedding.h"
 #include "files/recipe_rendering.h"
-#include "files/vector_documents.h"
+#include "files/svg_writer.h"
 #include "files/xml_reader.h"
 #include "imaging.h"
 #include "recipe/recipe.h"
