@@ -15,11 +15,12 @@
 
 #include "base/app_constants.h"
 #include "drawing/turtle_screen.h"
+#include "files/pdf_writer.h"
 #include "files/postscript_writer.h"
 #include "files/recipe_embedding.h"
 #include "files/recipe_rendering.h"
-#include "files/vector_documents.h"
-#include "files/xml_property.h"
+#include "files/svg_writer.h"
+#include "files/xml_reader.h"
 #include "imaging.h"
 #include "recipe/recipe.h"
 #include "test_support.h"
@@ -296,6 +297,12 @@ INSTANTIATE_TEST_SUITE_P(
         Container{"jpeg_behind_another_tools_packet",
                   [] {
                       return jpeg_with(xmp_segment(OTHER_TOOLS_PACKET) +
+                                       xmp_segment(recipe_xmp_packet(LINE)));
+                  }},
+        Container{"jpeg_behind_stray_bytes_and_fill_bytes",
+                  [] {
+                      // libjpeg skips both, with a warning, as does the walk.
+                      return jpeg_with(xmp_segment(OTHER_TOOLS_PACKET) + "\x13\x37\xff\xff" +
                                        xmp_segment(recipe_xmp_packet(LINE)));
                   }},
         Container{

@@ -16,9 +16,10 @@
 #include "drawing/random.h"
 #include "drawing/random_walk_art.h"
 #include "drawing/turtle_screen.h"
+#include "files/pdf_writer.h"
 #include "files/postscript_writer.h"
 #include "files/recipe_rendering.h"
-#include "files/vector_documents.h"
+#include "files/svg_writer.h"
 #include "recipe/recipe.h"
 #include "test_support.h"
 

@@ -4,16 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "files/recipe_embedding.h"
 #include "vips_runtime.h"
 
 namespace quillory {
 namespace {
 
 constexpr double MM_PER_INCH = 25.4;
-
-// libvips writes a field named png-comment-N-KEY as a PNG text chunk named
-// KEY: the recipe's chunk is "quillory-recipe" (PNG_RECIPE_KEY).
-constexpr const char* PNG_RECIPE_FIELD = "png-comment-0-quillory-recipe";
 
 // Sets the resolution and the recipe on `frame`, as the savers write them.
 void describe(vips::VImage& frame, const EncodingNotes& notes)

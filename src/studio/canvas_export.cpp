@@ -16,10 +16,11 @@
 
 #include "busy_state.h"
 #include "file_manager.h"
+#include "files/pdf_writer.h"
 #include "files/postscript_writer.h"
 #include "files/qt_failure.h"
+#include "files/svg_writer.h"
 #include "files/temporary_file.h"
-#include "files/vector_documents.h"
 #include "imaging.h"
 #include "studio_document.h"
 #include "studio_settings.h"

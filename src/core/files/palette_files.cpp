@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "base/byte_writing.h"
+
 namespace quillory {
 namespace {
 
@@ -60,18 +62,6 @@ QByteArray gimp_palette(const Palette& palette, const QString& name)
     return text;
 }
 
-void append_16(QByteArray& bytes, std::uint16_t value)
-{
-    bytes += char(value >> 8);
-    bytes += char(value & 0xff);
-}
-
-void append_32(QByteArray& bytes, std::uint32_t value)
-{
-    append_16(bytes, static_cast<std::uint16_t>(value >> 16));
-    append_16(bytes, static_cast<std::uint16_t>(value & 0xffff));
-}
-
 constexpr std::uint16_t ASE_COLOUR_ENTRY = 0x0001;
 constexpr std::uint16_t ASE_NORMAL_COLOUR = 2;
 
@@ -82,27 +72,27 @@ QByteArray ase_colour_block(Rgb colour)
 {
     const QString name = QString::fromStdString(hex_code(colour));
     QByteArray entry;
-    append_16(entry, static_cast<std::uint16_t>(name.size() + 1));
-    for (const QChar unit : name) append_16(entry, unit.unicode());
-    append_16(entry, 0);
+    append_u16_be(entry, static_cast<std::uint16_t>(name.size() + 1));
+    for (const QChar unit : name) append_u16_be(entry, unit.unicode());
+    append_u16_be(entry, 0);
     entry += "RGB ";
     for (const std::uint8_t component : {colour.red, colour.green, colour.blue}) {
-        append_32(entry, std::bit_cast<std::uint32_t>(float(component) / 255.0f));
+        append_u32_be(entry, std::bit_cast<std::uint32_t>(float(component) / 255.0f));
     }
-    append_16(entry, ASE_NORMAL_COLOUR);
+    append_u16_be(entry, ASE_NORMAL_COLOUR);
 
     QByteArray block;
-    append_16(block, ASE_COLOUR_ENTRY);
-    append_32(block, static_cast<std::uint32_t>(entry.size()));
+    append_u16_be(block, ASE_COLOUR_ENTRY);
+    append_u32_be(block, static_cast<std::uint32_t>(entry.size()));
     return block + entry;
 }
 
 QByteArray swatch_exchange(const Palette& palette)
 {
     QByteArray bytes = "ASEF";
-    append_16(bytes, 1);  // version 1.0
-    append_16(bytes, 0);
-    append_32(bytes, static_cast<std::uint32_t>(palette.size()));
+    append_u16_be(bytes, 1);  // version 1.0
+    append_u16_be(bytes, 0);
+    append_u32_be(bytes, static_cast<std::uint32_t>(palette.size()));
     for (const Rgb colour : palette) bytes += ase_colour_block(colour);
     return bytes;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "base/byte_writing.h"
 #include "files/recipe_embedding.h"
 
 namespace quillory {
@@ -13,13 +14,6 @@ namespace {
 constexpr int COMPRESSION_LEVEL = 3;
 constexpr std::size_t IDAT_BYTES = 1 << 16;
 constexpr double INCHES_PER_METRE = 1 / 0.0254;
-
-QByteArray big_endian(std::uint32_t value)
-{
-    const char bytes[] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-                          static_cast<char>(value >> 8), static_cast<char>(value)};
-    return {bytes, 4};
-}
 
 }  // namespace
 
@@ -36,12 +30,16 @@ PngStreamWriter::PngStreamWriter(int width, int height, const ImageNotes& notes)
     if (deflateInit(&deflater_->stream, COMPRESSION_LEVEL) != Z_OK) {
         throw std::runtime_error("PNG-pakkausta ei voitu aloittaa.");
     }
-    add_chunk("IHDR", big_endian(static_cast<std::uint32_t>(width)) +
-                          big_endian(static_cast<std::uint32_t>(height)) +
-                          QByteArray("\x08\x02\x00\x00\x00", 5));  // 8-bit RGB
+    QByteArray header;
+    append_u32_be(header, static_cast<std::uint32_t>(width));
+    append_u32_be(header, static_cast<std::uint32_t>(height));
+    add_chunk("IHDR", header + QByteArray("\x08\x02\x00\x00\x00", 5));  // 8-bit RGB
     const auto per_metre =
         static_cast<std::uint32_t>(std::lround(notes.dots_per_inch * INCHES_PER_METRE));
-    add_chunk("pHYs", big_endian(per_metre) + big_endian(per_metre) + '\x01');
+    QByteArray resolution;
+    append_u32_be(resolution, per_metre);
+    append_u32_be(resolution, per_metre);
+    add_chunk("pHYs", resolution + '\x01');  // unit: the metre
     if (!notes.recipe.empty()) {
         add_chunk("tEXt", QByteArray::fromStdString(png_recipe_chunk_data(notes.recipe)));
     }
@@ -54,8 +52,9 @@ void PngStreamWriter::add_chunk(const char* type, const QByteArray& data)
     const QByteArray typed = QByteArray(type, 4) + data;
     const auto crc = crc32(0, reinterpret_cast<const Bytef*>(typed.constData()),
                            static_cast<uInt>(typed.size()));
-    file_ += big_endian(static_cast<std::uint32_t>(data.size())) + typed +
-             big_endian(static_cast<std::uint32_t>(crc));
+    append_u32_be(file_, static_cast<std::uint32_t>(data.size()));
+    file_ += typed;
+    append_u32_be(file_, static_cast<std::uint32_t>(crc));
 }
 
 void PngStreamWriter::deflate_into_chunks(int flush)

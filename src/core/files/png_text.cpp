@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "base/byte_reading.h"
 #include "files/zlib_inflation.h"
 
 namespace quillory {
@@ -13,12 +14,7 @@ constexpr std::string_view PNG_SIGNATURE = "\x89PNG\r\n\x1a\n";
 
 // Length, type and CRC around each chunk's data.
 constexpr std::size_t CHUNK_OVERHEAD = 12;
-
-std::uint32_t big_endian(const unsigned char* bytes)
-{
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
-           std::uint32_t{bytes[2]} << 8 | bytes[3];
-}
+constexpr std::size_t CRC_BYTES = 4;
 
 [[noreturn]] void too_long()
 {
@@ -83,19 +79,17 @@ std::optional<std::string> chunk_text(std::string_view type, std::string_view da
 std::optional<std::string> png_text(std::span<const unsigned char> file, std::string_view key,
                                     std::size_t max_bytes)
 {
-    const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
-    if (!bytes.starts_with(PNG_SIGNATURE)) return std::nullopt;
-    std::size_t offset = PNG_SIGNATURE.size();
-    while (bytes.size() - offset >= CHUNK_OVERHEAD) {
-        const std::size_t length = big_endian(file.data() + offset);
-        if (length > bytes.size() - offset - CHUNK_OVERHEAD) return std::nullopt;
-        const std::string_view type = bytes.substr(offset + 4, 4);
-        std::string_view data = bytes.substr(offset + 8, length);
-        offset += CHUNK_OVERHEAD + length;
+    ByteReader reader(file);
+    if (reader.text(PNG_SIGNATURE.size()) != PNG_SIGNATURE) return std::nullopt;
+    while (reader.remaining() >= CHUNK_OVERHEAD) {
+        const std::uint32_t length = reader.u32_be().value_or(0);
+        const std::string_view type = reader.text(4).value_or("");
+        std::optional<std::string_view> data = reader.text(length);
+        if (!data || !reader.skip(CRC_BYTES)) return std::nullopt;
         if (type == "IEND") return std::nullopt;
         if (type != "tEXt" && type != "zTXt" && type != "iTXt") continue;
-        if (take_field(data) != key) continue;
-        if (auto text = chunk_text(type, data, max_bytes)) return text;
+        if (take_field(*data) != key) continue;
+        if (auto text = chunk_text(type, *data, max_bytes)) return text;
     }
     return std::nullopt;
 }

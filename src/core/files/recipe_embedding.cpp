@@ -8,7 +8,7 @@
 #include "files/jpeg_xmp.h"
 #include "files/pdf_xmp.h"
 #include "files/png_text.h"
-#include "files/xml_property.h"
+#include "files/xml_reader.h"
 #include "files/zlib_inflation.h"
 #include "recipe/recipe.h"
 

@@ -12,7 +12,8 @@ namespace quillory {
 // PNG: a text chunk named "quillory-recipe". A tool that copies the file may
 // add chunks of its own, compress it (zTXt, iTXt) or move it after the pixels.
 inline constexpr std::string_view PNG_RECIPE_KEY = "quillory-recipe";
-// libvips' name for that chunk, as its PNG saver takes it.
+// libvips' name for that chunk, as its PNG saver takes it: it writes a field
+// named png-comment-N-KEY as a text chunk named KEY.
 inline constexpr const char* PNG_RECIPE_FIELD = "png-comment-0-quillory-recipe";
 
 // The data of the tEXt chunk that holds `recipe`: its name, a zero byte, the line.

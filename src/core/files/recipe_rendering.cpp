@@ -12,9 +12,10 @@
 #include "base/huge_page_block.h"
 #include "drawing/shape_rasteriser.h"
 #include "drawing/turtle_screen.h"
+#include "files/pdf_writer.h"
 #include "files/png_stream_writer.h"
 #include "files/postscript_writer.h"
-#include "files/vector_documents.h"
+#include "files/svg_writer.h"
 
 namespace quillory {
 namespace {

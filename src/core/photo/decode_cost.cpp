@@ -3,24 +3,24 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+
+#include "base/byte_reading.h"
+#include "photo/jpeg_segments.h"
 
 namespace quillory {
 namespace {
-
-unsigned big_endian_16(std::span<const unsigned char> bytes, std::size_t at)
-{
-    return (static_cast<unsigned>(bytes[at]) << 8) | bytes[at + 1];
-}
-
-std::uint64_t big_endian_32(std::span<const unsigned char> bytes, std::size_t at)
-{
-    return (std::uint64_t{big_endian_16(bytes, at)} << 16) | big_endian_16(bytes, at + 2);
-}
 
 std::uint64_t divide_up(std::uint64_t value, std::uint64_t divisor)
 {
     return (value + divisor - 1) / divisor;
 }
+
+// One component of a JPEG frame as its header gives it.
+struct FrameComponent {
+    std::uint8_t id = 0;
+    std::uint8_t sampling = 0;  // horizontal factor in the high half, vertical in the low
+};
 
 // A JPEG frame: its size and, per component, the blocks it is coded in.
 struct JpegFrame {
@@ -45,46 +45,51 @@ JpegFrame read_frame(unsigned marker, std::span<const unsigned char> segment)
 {
     JpegFrame frame;
     frame.progressive = marker == 0xc2 || marker == 0xc6 || marker == 0xca || marker == 0xce;
-    if (segment.size() < 6) return frame;
-    const std::uint64_t height = big_endian_16(segment, 1);
-    const std::uint64_t width = big_endian_16(segment, 3);
-    const int count = std::min<int>(segment[5], static_cast<int>(frame.blocks.size()));
-    if (segment.size() < 6 + 3 * static_cast<std::size_t>(count)) return frame;
+    ByteReader header(segment);
+    header.skip(1);  // sample precision
+    const std::optional<std::uint16_t> height = header.u16_be();
+    const std::optional<std::uint16_t> width = header.u16_be();
+    const std::optional<std::uint8_t> listed = header.u8();
+    if (!listed) return frame;
+    const int count = std::min<int>(*listed, static_cast<int>(frame.blocks.size()));
+    std::array<FrameComponent, 4> components{};
     int largest_h = 1;
     int largest_v = 1;
     for (int index = 0; index < count; ++index) {
-        const unsigned char sampling = segment[7 + 3 * index];
-        largest_h = std::max(largest_h, sampling >> 4);
-        largest_v = std::max(largest_v, sampling & 0x0f);
+        const std::optional<std::uint8_t> id = header.u8();
+        const std::optional<std::uint8_t> sampling = header.u8();
+        if (!id || !sampling || !header.skip(1)) return frame;  // the last: its quantisation table
+        components[static_cast<std::size_t>(index)] = {*id, *sampling};
+        largest_h = std::max(largest_h, *sampling >> 4);
+        largest_v = std::max(largest_v, *sampling & 0x0f);
     }
     for (int index = 0; index < count; ++index) {
-        const unsigned char id = segment[6 + 3 * index];
-        const unsigned char sampling = segment[7 + 3 * index];
+        const FrameComponent component = components[static_cast<std::size_t>(index)];
         const std::uint64_t samples_across =
-            divide_up(width * std::max(sampling >> 4, 1), largest_h);
+            divide_up(*width * std::uint64_t(std::max(component.sampling >> 4, 1)), largest_h);
         const std::uint64_t samples_down =
-            divide_up(height * std::max(sampling & 0x0f, 1), largest_v);
+            divide_up(*height * std::uint64_t(std::max(component.sampling & 0x0f, 1)), largest_v);
         frame.blocks[static_cast<std::size_t>(index)] =
             divide_up(samples_across, 8) * divide_up(samples_down, 8);
-        frame.component_blocks_index[id] = index + 1;
+        frame.component_blocks_index[component.id] = index + 1;
     }
     frame.components = count;
     return frame;
 }
 
-// Where the entropy-coded data that starts at `at` ends: at the next marker
-// that is neither a stuffed zero nor a restart marker.
-std::size_t end_of_entropy_data(std::span<const unsigned char> file, std::size_t at)
+// The blocks a scan goes over: those of each component its header lists.
+std::uint64_t scanned_blocks(const JpegFrame& frame, std::span<const unsigned char> scan_header)
 {
-    while (at + 1 < file.size()) {
-        const void* found = std::memchr(file.data() + at, 0xff, file.size() - at - 1);
-        if (found == nullptr) return file.size();
-        at = static_cast<std::size_t>(static_cast<const unsigned char*>(found) - file.data());
-        const unsigned char next = file[at + 1];
-        if (next != 0x00 && next != 0xff && (next < 0xd0 || next > 0xd7)) return at;
-        at += 1;
+    ByteReader header(scan_header);
+    const std::uint8_t count = header.u8().value_or(0);
+    std::uint64_t blocks = 0;
+    for (std::uint8_t index = 0; index < count; ++index) {
+        const std::optional<std::uint8_t> id = header.u8();
+        if (!id) break;
+        blocks += frame.blocks_of(*id);
+        header.skip(1);  // its coding tables
     }
-    return file.size();
+    return blocks;
 }
 
 }  // namespace
@@ -93,42 +98,17 @@ DecodeCost jpeg_decode_cost(std::span<const unsigned char> file)
 {
     DecodeCost cost;
     JpegFrame frame;
-    std::size_t at = 2;  // after the start-of-image marker
-    while (at + 4 <= file.size()) {
-        if (file[at] != 0xff) {  // stray bytes, which the decoder skips as well
-            const void* next = std::memchr(file.data() + at, 0xff, file.size() - at);
-            if (next == nullptr) break;
-            at = static_cast<std::size_t>(static_cast<const unsigned char*>(next) - file.data());
-            continue;
-        }
-        const unsigned marker = file[at + 1];
-        if (marker == 0xff) {  // fill byte before a marker
-            ++at;
-            continue;
-        }
-        if (marker == 0xd9) break;  // end of image
-        if ((marker >= 0xd0 && marker <= 0xd7) || marker == 0x01) {
-            at += 2;
-            continue;
-        }
-        const std::size_t length = big_endian_16(file, at + 2);
-        if (length < 2 || at + 2 + length > file.size()) break;
-        const auto segment = file.subspan(at + 4, length - 2);
-        at += 2 + length;
-        if (is_start_of_frame(marker)) {
-            frame = read_frame(marker, segment);
+    JpegSegments segments(file);
+    while (const std::optional<JpegSegment> segment = segments.next()) {
+        if (is_start_of_frame(segment->marker)) {
+            frame = read_frame(segment->marker, segment->data);
             if (!frame.progressive) break;  // one pass over the data, streamed
             for (int index = 0; index < frame.components; ++index) {
                 cost.held_bytes += frame.blocks[static_cast<std::size_t>(index)] * 64 * 2;
             }
-        } else if (marker == 0xda) {
+        } else if (segment->marker == JPEG_START_OF_SCAN) {
             ++cost.scans;
-            const std::size_t in_scan = segment.empty() ? 0 : segment[0];
-            for (std::size_t index = 0; index < in_scan && 1 + 2 * index < segment.size();
-                 ++index) {
-                cost.scanned_blocks += frame.blocks_of(segment[1 + 2 * index]);
-            }
-            at = end_of_entropy_data(file, at);
+            cost.scanned_blocks += scanned_blocks(frame, segment->data);
         }
     }
     return cost;
@@ -139,8 +119,8 @@ DecodeCost png_decode_cost(std::span<const unsigned char> file)
     // Signature (8), chunk length (4), "IHDR" (4), then its 13 bytes.
     constexpr std::size_t IHDR_DATA = 16;
     if (file.size() < IHDR_DATA + 13 || std::memcmp(file.data() + 12, "IHDR", 4) != 0) return {};
-    const std::uint64_t width = big_endian_32(file, IHDR_DATA);
-    const std::uint64_t height = big_endian_32(file, IHDR_DATA + 4);
+    const std::uint64_t width = *number_at(file, IHDR_DATA, 4);
+    const std::uint64_t height = *number_at(file, IHDR_DATA + 4, 4);
     const unsigned bit_depth = file[IHDR_DATA + 8];
     const unsigned colour_type = file[IHDR_DATA + 9];
     const bool interlaced = file[IHDR_DATA + 12] != 0;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/byte_reading.h"
 #include "photo/decode_cost.h"
 #include "photo/decode_rules.h"
 #include "photo/jpeg_coefficient_memory.h"
@@ -190,14 +191,9 @@ public:
 
     [[nodiscard]] std::optional<std::uint32_t> number(std::uint64_t offset, int size) const
     {
-        if (offset + static_cast<std::uint64_t>(size) > bytes_.size()) return std::nullopt;
-        const bool little_endian = bytes_[0] == 'I';
-        std::uint32_t value = 0;
-        for (int index = 0; index < size; ++index) {
-            const int from = little_endian ? size - 1 - index : index;
-            value = value << 8 | bytes_[static_cast<std::size_t>(offset) + from];
-        }
-        return value;
+        if (bytes_.empty()) return std::nullopt;
+        return number_at(bytes_, offset, size,
+                         bytes_[0] == 'I' ? std::endian::little : std::endian::big);
     }
 
 private:

@@ -42,7 +42,7 @@ inline constexpr std::size_t MAX_RECIPE_BYTES = 64 * 1024;
 
 // What RecipeError says of a file that holds no recipe at all, of one
 // whose recipe is longer than MAX_RECIPE_BYTES, and of an SVG or XMP
-// packet whose elements nest deeper than MAX_XML_DEPTH (xml_property.h).
+// packet whose elements nest deeper than MAX_XML_DEPTH (xml_reader.h).
 inline constexpr const char* NO_RECIPE = "Tiedostossa ei ole Quillory-reseptiä.";
 inline constexpr const char* RECIPE_TOO_LONG =
     "Resepti ei kelpaa: se on yli 65 536 tavua pitkä, paljon pidempi kuin mikään oikea resepti.";

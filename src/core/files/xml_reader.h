@@ -8,6 +8,9 @@
 
 namespace quillory {
 
+// A bounded XML reader of the program's own, for the documents a recipe is
+// read from: SVG files, and the XMP packets of JPEG and PDF files.
+
 // The deepest xml_property follows a document's elements (and the
 // declarations of the wanted namespace in scope): real SVG and XMP nest a
 // dozen levels.

@@ -1,4 +1,4 @@
-#include "files/xml_property.h"
+#include "files/xml_reader.h"
 
 #include <algorithm>
 #include <array>

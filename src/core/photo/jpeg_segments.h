@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+namespace quillory {
+
+inline constexpr unsigned char JPEG_START_OF_SCAN = 0xda;
+inline constexpr unsigned char JPEG_APP1 = 0xe1;
+
+// One marker segment of a JPEG file.
+struct JpegSegment {
+    unsigned char marker = 0;             // the byte after 0xFF: JPEG_APP1, JPEG_START_OF_SCAN, …
+    std::span<const unsigned char> data;  // what follows the segment's length field
+};
+
+// The marker segments of a JPEG file in file order, read as libjpeg reads
+// them: stray bytes before a marker are skipped, and so is a scan's
+// entropy-coded data, its restart markers and its stuffed zeros; fill bytes
+// 0xFF before a marker are padding. Markers without a length (TEM, RST0 to
+// RST7) are passed over.
+class JpegSegments {
+public:
+    // A walk over `file`, which must outlive it; a file that does not begin
+    // with the start-of-image marker has no segments.
+    explicit JpegSegments(std::span<const unsigned char> file);
+
+    // The next segment. Nothing at the end-of-image marker, at another
+    // start-of-image marker, at a length below 2 or running past the end, or
+    // at the end of the file; the walk stays ended after that.
+    [[nodiscard]] std::optional<JpegSegment> next();
+
+private:
+    std::optional<unsigned char> next_marker();
+    std::nullopt_t ended();
+
+    std::span<const unsigned char> file_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace quillory
