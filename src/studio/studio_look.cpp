@@ -108,10 +108,13 @@ QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:checked:focus { border-c
 #canvas_host:focus { border-color: ACCENT; }
 
 QMessageBox { background-color: PANEL_BG; }
-QMessageBox QLabel { background-color: PANEL_BG; color: TEXT_LIGHT; font: 11pt "FONT_FAMILY"; }
+QMessageBox QLabel {
+    background-color: PANEL_BG; color: TEXT_LIGHT; font: 11pt "FONT_FAMILY"; padding: 12px 8px;
+}
+QMessageBox QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }
 QMessageBox QPushButton {
     background-color: #dbe4f0; color: TEXT_DARK; border: 0;
-    font: bold 10pt "FONT_FAMILY"; padding: 8px 14px; min-width: 72px;
+    font: bold 10pt "FONT_FAMILY"; padding: 8px 14px; min-width: 72px; margin: 0 12px 12px 0;
 }
 QMessageBox QPushButton:hover, QMessageBox QPushButton:pressed { background-color: #c4d2e3; }
 QMessageBox QPushButton:focus { border: 2px solid ACCENT; padding: 6px 12px; }
