@@ -10,6 +10,7 @@
 
 #include "canvas_export.h"
 #include "drawing/turtle.h"
+#include "palette_strip.h"
 #include "studio_fixture.h"
 #include "studio_window.h"
 #include "turtle_canvas.h"
@@ -136,8 +137,12 @@ TEST_P(SidebarFit, ButtonsAndStatusStayInViewWithoutScrolling)
     const std::pair<const char*, QWidget*> controls[] = {{"Luo Art", window.create_button()},
                                                          {"Tallenna", window.save_button()},
                                                          {"Sulje", window.close_button()},
-                                                         {"status", window.status_label()}};
+                                                         {"status", window.status_label()},
+                                                         {"palette", window.palette_strip()}};
     for (const auto& [name, control] : controls) EXPECT_TRUE(in_view(control)) << name;
+    EXPECT_EQ(static_cast<std::size_t>(window.palette_strip()->swatch_count()),
+              studio->document().palette().colours().size());
+    EXPECT_GT(window.palette_strip()->height(), 0);
     auto* scroll = window.findChild<QScrollArea*>("sidebar_scroll");
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
 }
