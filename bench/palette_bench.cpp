@@ -53,6 +53,17 @@ void cluster_palette(benchmark::State& state, const char* name)
     }
 }
 
+// The palette at another size, from the photo kept decoded: what the
+// strip's "Värien määrä" costs.
+void recount_palette(benchmark::State& state, const char* name)
+{
+    const Photo photo = load_photo(photo_path(name));
+    const int colour_count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(extract_palette(photo, colour_count));
+    }
+}
+
 // The Lanczos preview, beyond the decode it shares with the palette.
 void preview_photo(benchmark::State& state, const char* name)
 {
@@ -80,7 +91,17 @@ void register_benchmarks()
     }
 }
 
-const bool registered = (register_benchmarks(), true);
+// The largest photo, beside its whole analysis above.
+void register_recount_benchmarks()
+{
+    const char* const largest = "seeding_by_Clements_Engelhardt.jpg";
+    auto* recount = benchmark::RegisterBenchmark(
+        ("Palette/recount/" + std::string(largest)).c_str(), recount_palette, largest);
+    for (const int count : PALETTE_SIZES) recount->Arg(count);
+    recount->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+const bool registered = (register_benchmarks(), register_recount_benchmarks(), true);
 
 }  // namespace
 }  // namespace quillory

@@ -60,8 +60,6 @@ constexpr int BUTTON_SPACING = 10;
 // two, a long file name three), so that nothing above it moves as the
 // status grows and shrinks: the preview would give up the room first.
 constexpr int STATUS_LINES = 3;
-// The palette sizes a person can ask for; 50 is the palette's own.
-constexpr int COLOUR_COUNTS[] = {8, 12, 16, 24, 32, 50, 64};
 
 QVBoxLayout* column_in(QWidget* parent, int margin = 0)
 {
@@ -317,7 +315,7 @@ void StudioWindow::add_palette_menu(const QList<QAction*>& palette_file_actions)
 
     auto* count_menu = new QMenu(this);
     colour_count_actions_ = new QActionGroup(this);
-    for (const int count : COLOUR_COUNTS) {
+    for (const int count : PALETTE_SIZES) {
         QAction* action = count_menu->addAction(QStringLiteral("%1 väriä").arg(count));
         action->setCheckable(true);
         action->setChecked(count == palette_amount);

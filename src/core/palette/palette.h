@@ -10,6 +10,8 @@ namespace quillory {
 
 // How many colours the palette asks of the photo.
 inline constexpr int palette_amount = 50;
+// The palette sizes a person can ask a photo for; palette_amount is the usual one.
+inline constexpr int PALETTE_SIZES[] = {8, 12, 16, 24, 32, 50, 64};
 // A colour is taken only when the mean of its components is below this; as
 // that mean is at most 255, every colour passes.
 inline constexpr double brightness_threshold = 400;
