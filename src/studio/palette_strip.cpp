@@ -42,6 +42,8 @@ public:
         if (hard_to_see_) setAccessibleDescription(QStringLiteral("lähellä taustaa"));
     }
 
+    [[nodiscard]] Rgb colour() const { return colour_; }
+
     void set_in_use(bool in_use)
     {
         setChecked(in_use);
@@ -112,6 +114,13 @@ PaletteStrip::PaletteStrip(QWidget* parent) : QWidget(parent)
 
 void PaletteStrip::show_palette(const Palette& palette, const std::vector<bool>& in_use)
 {
+    if (shows(palette)) {
+        // A colour left out or taken back: the swatches stay, the keyboard on its own.
+        for (std::size_t index = 0; index < swatches_.size(); ++index) {
+            swatches_[index]->set_in_use(index < in_use.size() && in_use[index]);
+        }
+        return;
+    }
     const bool had_focus =
         !swatches_.empty() && swatches_[static_cast<std::size_t>(current_)]->hasFocus();
     setFocusProxy(nullptr);
@@ -141,6 +150,12 @@ void PaletteStrip::show_palette(const Palette& palette, const std::vector<bool>&
     }
     place_swatches();
     updateGeometry();
+}
+
+bool PaletteStrip::shows(const Palette& palette) const
+{
+    return std::equal(palette.begin(), palette.end(), swatches_.begin(), swatches_.end(),
+                      [](Rgb colour, const Swatch* swatch) { return colour == swatch->colour(); });
 }
 
 QAbstractButton* PaletteStrip::swatch(int index) const

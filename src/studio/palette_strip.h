@@ -44,6 +44,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the swatches are those of `palette`, in its order.
+    [[nodiscard]] bool shows(const Palette& palette) const;
     [[nodiscard]] int columns_for(int width) const;
     void place_swatches();
     // Makes swatch `index` the strip's one Tab stop and, when the strip has
