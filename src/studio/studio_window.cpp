@@ -52,6 +52,19 @@ constexpr int SIDEBAR_PADDING = 24;
 constexpr int PREVIEW_PADDING = 12;
 // Room for the preview in its frame, so that showing it never widens the sidebar.
 constexpr int SIDEBAR_CONTENT_WIDTH = PREVIEW_WIDTH + 2 * PREVIEW_PADDING;
+constexpr int SIDEBAR_WIDTH = SIDEBAR_CONTENT_WIDTH + 2 * SIDEBAR_PADDING;
+constexpr int SIDEBAR_TO_CARD = 20;
+// The drawing surface's distance from the canvas host's edges, its focus ring
+// included: 3 pixels short of the spacings around it, so that the usual
+// window leaves the surface the picture's own width (with 24 it would show it
+// resampled at 99 %, a little soft and not the pixels that are saved).
+constexpr int SURFACE_MARGIN = 21;
+// The outer spacing, the sidebar and its gap, the card's spacing around the
+// host and the surface's margin; the height, which the header's fonts decide,
+// is checked by the screen-fit tests.
+constexpr int USUAL_SURFACE_WIDTH = USUAL_SIZE.width() - 2 * OUTER_SPACING - SIDEBAR_WIDTH -
+                                    SIDEBAR_TO_CARD - 2 * OUTER_SPACING - 2 * SURFACE_MARGIN;
+static_assert(USUAL_SURFACE_WIDTH >= CANVAS_WIDTH, "the usual window shows the picture unscaled");
 // The preview label's own border and padding, which show its focus, lie in
 // the frame's padding.
 constexpr int PREVIEW_LABEL_FRAME = 2 * FOCUS_RING_WIDTH;
@@ -202,7 +215,7 @@ StudioWindow::StudioWindow(StudioSettings& settings)
     row->setContentsMargins(OUTER_SPACING, OUTER_SPACING, OUTER_SPACING, OUTER_SPACING);
     row->setSpacing(0);
     row->addWidget(build_sidebar(settings));
-    row->addSpacing(20);
+    row->addSpacing(SIDEBAR_TO_CARD);
     row->addWidget(build_canvas_card(), 1);
     menu_on_shift_f10_ = new KeyHandler(this, is_shift_f10, open_context_menu);
     add_context_menus();
@@ -390,9 +403,8 @@ void StudioWindow::dropEvent(QDropEvent* event)
 // preview on a small screen); its scroll bar then lies over the right padding.
 QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
 {
-    const int width = SIDEBAR_CONTENT_WIDTH + 2 * SIDEBAR_PADDING;
     auto* frame = styled<QFrame>("Sidebar.TFrame", this);
-    frame->setFixedWidth(width);
+    frame->setFixedWidth(SIDEBAR_WIDTH);
     auto* scroll = named<QScrollArea>("sidebar_scroll", frame);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -401,7 +413,7 @@ QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
     column_in(frame)->addWidget(scroll);
 
     auto* sidebar = styled<SidebarColumn>("Sidebar.TFrame");
-    sidebar->setMinimumWidth(width);
+    sidebar->setMinimumWidth(SIDEBAR_WIDTH);
     QVBoxLayout* column = column_in(sidebar, SIDEBAR_PADDING);
 
     column->addWidget(styled<QLabel>("SidebarTitle.TLabel", QString::fromUtf8(APP_NAME), sidebar),
@@ -535,8 +547,7 @@ QWidget* StudioWindow::build_canvas_card()
     canvas_host_ = named<QFrame>("canvas_host", canvas_card);
     canvas_host_->setFocusPolicy(Qt::StrongFocus);
     canvas_host_->setAccessibleName(QStringLiteral("Creative Canvas"));
-    // Each drawing surface keeps 24 pixels from the host's edges, its focus ring included.
-    column_in(canvas_host_, OUTER_SPACING - FOCUS_RING_WIDTH);
+    column_in(canvas_host_, SURFACE_MARGIN - FOCUS_RING_WIDTH);
     auto* host_spacing = new QVBoxLayout;
     host_spacing->setContentsMargins(OUTER_SPACING, OUTER_SPACING, OUTER_SPACING, OUTER_SPACING);
     host_spacing->addWidget(canvas_host_);
