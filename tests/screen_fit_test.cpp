@@ -93,6 +93,74 @@ INSTANTIATE_TEST_SUITE_P(Windows, WholePicture,
                                            WindowCase{"full HD 1920x1040", {1920, 1040}}),
                          testing::CaseName());
 
+// How many pixels differ between two images of one size (all when the sizes differ).
+qsizetype differing_pixels(const QImage& shown, const QImage& saved)
+{
+    if (shown.size() != saved.size()) return qsizetype{saved.width()} * saved.height();
+    const QImage left = shown.convertToFormat(QImage::Format_RGB32);
+    const QImage right = saved.convertToFormat(QImage::Format_RGB32);
+    qsizetype count = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width(); ++x) count += left.pixel(x, y) != right.pixel(x, y);
+    }
+    return count;
+}
+
+class OwnSize : public testing::StudioFixture, public ::testing::WithParamInterface<WindowCase> {};
+
+// Wherever the window has room for it, the canvas shows the picture pixel for
+// pixel as its PNG holds it: not resampled a little smaller in the usual
+// window, not blown up in a larger one, but centred in the room left over.
+TEST_P(OwnSize, ShowsThePictureExactlyAsItsPngHoldsIt)
+{
+    StudioWindow& window = studio->window();
+    window.fit_to({0, 32, 1920, 1048});
+    window.resize(GetParam().window);
+    window.show();
+    choose(testing::some_photo());
+    studio->create_art();
+    settle();
+    const QStringList files = home.exported_files().filter(".png");
+    ASSERT_EQ(files.size(), 1);
+    const QImage png(QDir(home.exports()).filePath(files.front()));
+    ASSERT_EQ(png.size(), QSize(980, 700));
+
+    TurtleCanvas& canvas = *window.turtle_canvas();
+    ASSERT_GE(canvas.width(), 980);
+    ASSERT_GE(canvas.height(), 700);
+    const QImage shown = canvas.grab().toImage();
+    const QRect frame(QPoint((canvas.width() - 980) / 2, (canvas.height() - 700) / 2),
+                      QSize(980, 700));
+    EXPECT_EQ(differing_pixels(shown.copy(frame), png), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, OwnSize,
+                         ::testing::Values(WindowCase{"usual 1500x920", {1500, 920}},
+                                           WindowCase{"full HD 1920x1040", {1920, 1040}}),
+                         testing::CaseName());
+
+// On a denser screen the view is as large as the picture in logical pixels
+// and shows each of the raster's device pixels once.
+TEST(ViewDensity, ShowsTheRasterPixelForPixelAtEveryPixelRatio)
+{
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        TurtleScreen screen(980, 700, CANVAS_BG, ratio);
+        Turtle turtle(screen);
+        turtle.set_pen_size(3);
+        turtle.set_pen_colour(MARKER);
+        turtle.go_to(300, 170);
+        turtle.dot(40, {20, 90, 200});
+        screen.update();
+        TurtleCanvas canvas(screen);
+        canvas.resize(1000, 720);
+        QImage shown(canvas.size() * ratio, QImage::Format_RGB32);
+        shown.setDevicePixelRatio(ratio);
+        canvas.render(&shown);
+        const QRect frame(QPoint(10, 10) * ratio, screen.raster().size());
+        EXPECT_EQ(differing_pixels(shown.copy(frame), screen.raster()), 0) << "ratio " << ratio;
+    }
+}
+
 // A photo of the given proportions, written once into the temporary home.
 QString photo_of(const QString& folder, QSize size)
 {
