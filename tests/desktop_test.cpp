@@ -204,7 +204,8 @@ TEST_F(Desktop, ContextMenusOpenFromTheKeyboardAndTellTheirShortcuts)
         QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
         const QStringList expected =
             widget == window.canvas_host()
-                ? QStringList({"Edellinen kuva\tCtrl+Z", "Seuraava kuva\tCtrl+Shift+Z", "\t",
+                ? QStringList({"Edellinen kuva\tCtrl+Z", "Seuraava kuva\tCtrl+Shift+Z",
+                               "Galleria\tCtrl+G", "Luo muunnelmia\tShift+F5", "\t",
                                "Kopioi kuva\tCtrl+C", "Tallenna SVG ja PDF\tCtrl+Shift+S",
                                "Avaa kuva tiedostosta…\tCtrl+Shift+O",
                                "Avaa vientikansio\tCtrl+Shift+E"})

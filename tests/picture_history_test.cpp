@@ -24,7 +24,8 @@ Recipe picture(std::size_t number)
 }
 
 // Runs `script` on a fresh history: 'a' adds the next picture, '<' and '>'
-// step back and forth where there is a step, 'x' shows no picture of it.
+// step back and forth where there is a step, 'x' shows no picture of it,
+// 'p' appends the next picture without showing it.
 PictureHistory history_after(const std::string& script)
 {
     PictureHistory history;
@@ -32,6 +33,7 @@ PictureHistory history_after(const std::string& script)
     for (const char operation : script) {
         if (operation == 'a') history.add(picture(added++));
         if (operation == 'x') history.show_none();
+        if (operation == 'p') history.append(picture(added++));
         const std::optional<std::size_t> step = operation == '<'   ? history.previous()
                                                 : operation == '>' ? history.next()
                                                                    : std::nullopt;
@@ -70,17 +72,20 @@ TEST_P(HistorySteps, EndAsScriptedAndKeepEveryPictureInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, HistorySteps,
-    ::testing::Values(StepCase{"empty", "", 0, std::nullopt, std::nullopt, std::nullopt},
-                      StepCase{"one picture", "a", 1, 0, std::nullopt, std::nullopt},
-                      StepCase{"three, back twice, forward once", "aaa<<>", 3, 1, 0, 2},
-                      StepCase{"back past the first stays there", "aa<<<", 2, 0, std::nullopt, 1},
-                      StepCase{"forward past the last stays there", "aa>>", 2, 1, 0, std::nullopt},
-                      StepCase{"a picture added after stepping back goes at the end", "aaa<<a", 4,
-                               3, 2, std::nullopt},
-                      StepCase{"after a failed drawing a step back shows the newest", "aa<x", 2,
-                               std::nullopt, 1, std::nullopt},
-                      StepCase{"after a failed drawing and a step back", "aax<", 2, 1, 0,
-                               std::nullopt}),
+    ::testing::Values(
+        StepCase{"empty", "", 0, std::nullopt, std::nullopt, std::nullopt},
+        StepCase{"one picture", "a", 1, 0, std::nullopt, std::nullopt},
+        StepCase{"three, back twice, forward once", "aaa<<>", 3, 1, 0, 2},
+        StepCase{"back past the first stays there", "aa<<<", 2, 0, std::nullopt, 1},
+        StepCase{"forward past the last stays there", "aa>>", 2, 1, 0, std::nullopt},
+        StepCase{"a picture added after stepping back goes at the end", "aaa<<a", 4, 3, 2,
+                 std::nullopt},
+        StepCase{"after a failed drawing a step back shows the newest", "aa<x", 2, std::nullopt, 1,
+                 std::nullopt},
+        StepCase{"after a failed drawing and a step back", "aax<", 2, 1, 0, std::nullopt},
+        StepCase{"a picture appended leaves the shown one shown", "aa<p", 3, 0, std::nullopt, 1},
+        StepCase{"a picture appended to none shown shows none", "axpp", 3, std::nullopt, 2,
+                 std::nullopt}),
     testing::CaseName());
 
 TEST(PictureHistory, TheDrawingPastCapacityDropsTheOldest)
@@ -90,6 +95,19 @@ TEST(PictureHistory, TheDrawingPastCapacityDropsTheOldest)
     EXPECT_EQ(history.recipe(0), picture(1));
     EXPECT_EQ(history.recipe(PictureHistory::CAPACITY - 1), picture(PictureHistory::CAPACITY));
     EXPECT_EQ(history.shown(), PictureHistory::CAPACITY - 1);
+}
+
+TEST(PictureHistory, AppendingPastCapacityKeepsTheShownPictureUntilItGoes)
+{
+    const std::string appended(PictureHistory::CAPACITY - 1, 'p');
+    const PictureHistory second_shown = history_after("aa<>" + appended);
+    EXPECT_EQ(second_shown.recipe(second_shown.shown().value()), picture(1));
+
+    const PictureHistory oldest_shown = history_after("a" + appended + "p");
+    ASSERT_EQ(oldest_shown.size(), PictureHistory::CAPACITY);
+    EXPECT_EQ(oldest_shown.recipe(0), picture(1));
+    EXPECT_EQ(oldest_shown.shown(), std::nullopt);
+    EXPECT_EQ(oldest_shown.previous(), PictureHistory::CAPACITY - 1);
 }
 
 TEST(PictureHistory, RemembersWhichPicturesWereSaved)

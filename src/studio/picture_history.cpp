@@ -12,6 +12,16 @@ void PictureHistory::add(Recipe recipe)
     shown_ = pictures_.size() - 1;
 }
 
+void PictureHistory::append(Recipe recipe)
+{
+    const std::optional<std::size_t> was_shown = shown();
+    pictures_.push_back({std::move(recipe)});
+    shown_ = was_shown.value_or(pictures_.size());
+    if (pictures_.size() <= CAPACITY) return;
+    pictures_.pop_front();
+    shown_ = was_shown && *was_shown > 0 ? *was_shown - 1 : pictures_.size();
+}
+
 void PictureHistory::show_none()
 {
     shown_ = pictures_.size();

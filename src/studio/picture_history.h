@@ -20,6 +20,9 @@ public:
     // Adds a picture at the end and makes it the shown one; the oldest
     // picture goes when there would be more than CAPACITY.
     void add(Recipe recipe);
+    // Adds a picture at the end without showing it: the shown picture stays
+    // the one it was, or none when that was the oldest and went.
+    void append(Recipe recipe);
 
     // The surface shows no picture of the history (a fresh surface, or a
     // drawing that failed on it): a step back then shows the newest picture,

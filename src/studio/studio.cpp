@@ -31,6 +31,7 @@
 #include "recipe/recipe.h"
 #include "run_while_repainting.h"
 #include "settings_panel.h"
+#include "studio_gallery.h"
 #include "studio_window.h"
 #include "user_dialogs.h"
 
@@ -105,6 +106,7 @@ Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
     create_turtle_surface();
     busy_.guard({window_->choose_button(), window_->style_choice(), window_->parameter_row(),
                  window_->autosave_check(), window_->create_button(), window_->save_button()});
+    gallery_ = std::make_unique<StudioGallery>(*this, *dialogs_);
     connect_actions();
     window_->installEventFilter(this);
 }
@@ -140,6 +142,9 @@ void Studio::connect_actions()
     connect(window_->previous_picture_action(), &QAction::triggered, this,
             &Studio::show_previous_picture);
     connect(window_->next_picture_action(), &QAction::triggered, this, &Studio::show_next_picture);
+    connect(window_->gallery_action(), &QAction::triggered, gallery_.get(), &StudioGallery::open);
+    connect(window_->variations_action(), &QAction::triggered, gallery_.get(),
+            &StudioGallery::create_variations);
 }
 
 void Studio::update_parameter_controls()
@@ -229,9 +234,9 @@ void Studio::show_next_picture()
     show_history_picture(document_.history().next());
 }
 
-void Studio::show_history_picture(std::optional<std::size_t> index)
+bool Studio::show_history_picture(std::optional<std::size_t> index)
 {
-    if (busy_.active() || !index) return;
+    if (busy_.active() || !index) return false;
     const Recipe recipe = document_.history().recipe(*index);
     const std::optional<QString> failure = busy_.run_catching([&] {
         put_replay_on_surface(recipe);
@@ -241,12 +246,26 @@ void Studio::show_history_picture(std::optional<std::size_t> index)
     if (failure) {
         dialogs_->show_error(QStringLiteral("Kuvan piirtäminen uudelleen epäonnistui:\n") +
                              *failure);
-        return;
+        return false;
     }
     settings_.status_var.set(QStringLiteral("Historian kuva %1/%2: %3.")
                                  .arg(*index + 1)
                                  .arg(document_.history().size())
                                  .arg(to_qstring(recipe.style)));
+    return true;
+}
+
+void Studio::choose_history_picture(std::size_t index)
+{
+    if (!show_history_picture(index)) return;
+    if (!settings_.autosave_var.get() || !document_.picture_unsaved()) return;
+    const QString shown = settings_.status_var.get();
+    const std::optional<QString> failure = busy_.run_catching([&] {
+        const ExportedFiles files = canvas_export_->export_art();
+        settings_.status_var.set(shown + QStringLiteral(" Tallennettu automaattisesti: ") +
+                                 QFileInfo(files.jpg).fileName());
+    });
+    if (failure) dialogs_->show_error(QStringLiteral("Tallennus epäonnistui:\n") + *failure);
 }
 
 void Studio::add_picture(const Recipe& recipe)
@@ -260,7 +279,12 @@ void Studio::open_picture_from_file()
 {
     if (busy_.active()) return;
     const QString path = dialogs_->choose_picture_path(folder_of_pictures());
-    if (path.isEmpty()) return;
+    if (!path.isEmpty()) open_picture_file(path);
+}
+
+void Studio::open_picture_file(const QString& path)
+{
+    if (busy_.active()) return;
     const std::optional<QString> failure = busy_.run_catching([&] {
         // A file of hundreds of megabytes takes a moment to read: the window
         // repaints meanwhile.

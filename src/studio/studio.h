@@ -18,6 +18,7 @@ class CanvasExport;
 class PaletteChoices;
 class PaletteSource;
 class SettingsPanel;
+class StudioGallery;
 class StudioWindow;
 
 // The studio application: owns the window, the settings and the document
@@ -57,6 +58,14 @@ public:
     // recipe, or with a spoiled one, is reported in an error box and changes
     // nothing. Does nothing while the studio is busy.
     void open_picture_from_file();
+    // The picture in the file at `path`, opened as open_picture_from_file
+    // opens the one chosen: how the gallery opens an exported picture.
+    void open_picture_file(const QString& path);
+    // The gallery's choice of history picture `index` (below the history's
+    // size): shown as a step through the history shows it; with auto-save on,
+    // a picture never saved (a variation) is saved then. Does nothing while
+    // the studio is busy.
+    void choose_history_picture(std::size_t index);
     // "Sulje": closes the window, which ends the program; a picture never
     // saved is first offered for saving (see may_close).
     void quit_app();
@@ -68,6 +77,7 @@ public:
     [[nodiscard]] PaletteSource& palette_source() { return *palette_source_; }
     [[nodiscard]] CanvasExport& canvas_export() { return *canvas_export_; }
     [[nodiscard]] TurtleScreen& turtle_screen() { return *document_.turtle_screen(); }
+    [[nodiscard]] StudioGallery& gallery() { return *gallery_; }
 
 protected:
     // Every way of closing the window ("Sulje", Ctrl+Q, the title bar's
@@ -84,7 +94,8 @@ private:
     void draw_and_report();
     // Shows history picture `index`, and which of how many it is; nothing
     // without an index or while busy.
-    void show_history_picture(std::optional<std::size_t> index);
+    // Returns whether it did.
+    bool show_history_picture(std::optional<std::size_t> index);
     // A fresh surface with `recipe`'s picture, drawn away from the window
     // and shown whole; throws before anything changes when it cannot be drawn.
     void put_replay_on_surface(const Recipe& recipe);
@@ -105,6 +116,8 @@ private:
     std::unique_ptr<PaletteChoices> palette_choices_;
     std::unique_ptr<CanvasExport> canvas_export_;
     std::unique_ptr<SettingsPanel> settings_panel_;
+    // Last: its threads end before the rest goes.
+    std::unique_ptr<StudioGallery> gallery_;
 };
 
 }  // namespace quillory

@@ -71,6 +71,14 @@ void StudioDocument::finish_drawing(Recipe recipe)
 {
     history_.add(std::move(recipe));
     show_history_picture(history_.size() - 1);
+    Q_EMIT picture_added();
+}
+
+void StudioDocument::add_to_history(Recipe recipe)
+{
+    history_.append(std::move(recipe));
+    Q_EMIT history_changed();
+    Q_EMIT picture_added();
 }
 
 void StudioDocument::show_history_picture(std::size_t index)

@@ -69,6 +69,9 @@ public:
     // (the palette a drawing started with, or the one a picture from
     // elsewhere brings).
     void finish_drawing(Recipe recipe);
+    // A picture drawn away from the surface (a variation) joins the history
+    // at its end; the surface and the palette in use stay as they are.
+    void add_to_history(Recipe recipe);
 
     // The pictures drawn since the start, and which of them the surface shows.
     [[nodiscard]] const PictureHistory& history() const { return history_; }
@@ -94,6 +97,9 @@ Q_SIGNALS:
     // none, or the shown one was saved: the recipe and whether the picture
     // is unsaved may have changed.
     void history_changed();
+    // A picture joined the history at its end (history().size() - 1); the
+    // oldest may have gone to make room.
+    void picture_added();
 
 private:
     void set_palette(PaletteSelection palette);

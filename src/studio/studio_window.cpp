@@ -305,6 +305,10 @@ void StudioWindow::add_context_menus()
     // Until the first picture there is nothing to step to.
     previous_picture_action_->setEnabled(false);
     next_picture_action_->setEnabled(false);
+    gallery_action_ = new QAction(QStringLiteral("Galleria"), this);
+    gallery_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    variations_action_ = new QAction(QStringLiteral("Luo muunnelmia"), this);
+    variations_action_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     copy_picture_action_ = new QAction(QStringLiteral("Kopioi kuva"), this);
@@ -315,9 +319,10 @@ void StudioWindow::add_context_menus()
     open_picture_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     open_exports_action_ = new QAction(QStringLiteral("Avaa vientikansio"), this);
     open_exports_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-    add_context_menu(canvas_host_, {previous_picture_action_, next_picture_action_, separator,
-                                    copy_picture_action_, save_vectors_action_,
-                                    open_picture_action_, open_exports_action_});
+    add_context_menu(canvas_host_,
+                     {previous_picture_action_, next_picture_action_, gallery_action_,
+                      variations_action_, separator, copy_picture_action_, save_vectors_action_,
+                      open_picture_action_, open_exports_action_});
 }
 
 void StudioWindow::add_palette_menu(const QList<QAction*>& palette_file_actions)

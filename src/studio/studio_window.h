@@ -91,6 +91,9 @@ public:
     // enables them where the history has a step.
     [[nodiscard]] QAction* previous_picture_action() const { return previous_picture_action_; }
     [[nodiscard]] QAction* next_picture_action() const { return next_picture_action_; }
+    // "Galleria" and "Luo muunnelmia" of the canvas's menu.
+    [[nodiscard]] QAction* gallery_action() const { return gallery_action_; }
+    [[nodiscard]] QAction* variations_action() const { return variations_action_; }
 
 Q_SIGNALS:
     // A JPEG or PNG file was dropped on the window; its path as the file
@@ -145,6 +148,8 @@ private:
     QAction* open_exports_action_ = nullptr;
     QAction* previous_picture_action_ = nullptr;
     QAction* next_picture_action_ = nullptr;
+    QAction* gallery_action_ = nullptr;
+    QAction* variations_action_ = nullptr;
 
     QObject* menu_on_shift_f10_ = nullptr;
     QLabel* description_ = nullptr;
