@@ -17,6 +17,8 @@ namespace quillory {
 class CanvasExport;
 class PaletteChoices;
 class PaletteSource;
+class PicturePrinting;
+class RecipeClipboard;
 class SettingsPanel;
 class StudioWindow;
 
@@ -92,6 +94,11 @@ private:
     void show_settings_of(const Recipe& recipe);
     // "Edellinen kuva" and "Seuraava kuva" are offered where there is a step.
     void update_history_actions();
+    // The canvas's tooltip names the shown picture's style, parameter and
+    // seed, and what needs a recipe is offered, while a picture is shown.
+    void show_picture_recipe();
+    // The recipe's copy and paste, printing and the print-size PNG.
+    void connect_picture_output_actions();
     // Whether the window may close now: never while busy; after asking, when
     // the picture was never saved; at once otherwise.
     bool may_close();
@@ -105,6 +112,8 @@ private:
     std::unique_ptr<PaletteChoices> palette_choices_;
     std::unique_ptr<CanvasExport> canvas_export_;
     std::unique_ptr<SettingsPanel> settings_panel_;
+    std::unique_ptr<RecipeClipboard> recipe_clipboard_;
+    std::unique_ptr<PicturePrinting> picture_printing_;
 };
 
 }  // namespace quillory
