@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct BadRecipe {
     std::function<std::string(std::string)> spoil;  // of a good line
     std::string reason;                             // what the message says was wrong
 };
+
+// A row in a test failure reads as its name.
+inline void PrintTo(const BadRecipe& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 // Lines parse_recipe refuses, each spoiled from recipe_json(sample_recipe()),
 // for every way a recipe reaches the program to be tried with.
