@@ -49,8 +49,8 @@ public:
     void show_next_picture();
     // Draws `recipe`'s picture on a fresh surface at once and adds it to the
     // end of the history, its style, parameter and palette then in use: how a
-    // picture from elsewhere (a file) joins the history. Run it with the
-    // studio busy. Throws RecipeError, before anything changes, when the
+    // picture from elsewhere (a file, the clipboard) joins the history. Run it
+    // with the studio busy. Throws RecipeError, before anything changes, when the
     // recipe cannot be drawn.
     void add_picture(const Recipe& recipe);
     // "Avaa kuva tiedostosta…": asks for a picture the program exported (PNG,
