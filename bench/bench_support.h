@@ -50,6 +50,7 @@ public:
     {
         return UnsavedPictureChoice::CLOSE_WITHOUT_SAVING;
     }
+    bool choose_printer(QPrinter&) override { return false; }
 };
 
 }  // namespace quillory

@@ -206,7 +206,9 @@ TEST_F(Desktop, ContextMenusOpenFromTheKeyboardAndTellTheirShortcuts)
             widget == window.canvas_host()
                 ? QStringList({"Edellinen kuva\tCtrl+Z", "Seuraava kuva\tCtrl+Shift+Z",
                                "Galleria\tCtrl+G", "Luo muunnelmia\tShift+F5", "\t",
-                               "Kopioi kuva\tCtrl+C", "Tallenna SVG ja PDF\tCtrl+Shift+S",
+                               "Kopioi kuva\tCtrl+C", "Kopioi resepti\tCtrl+Alt+C",
+                               "Liitä resepti\tCtrl+Shift+V", "Tallenna SVG ja PDF\tCtrl+Shift+S",
+                               "Tallenna tulostuskoossa…\t", "Tulosta…\tCtrl+P",
                                "Avaa kuva tiedostosta…\tCtrl+Shift+O",
                                "Avaa vientikansio\tCtrl+Shift+E"})
                 : QStringList({"Kopioi paletti\tCtrl+Shift+C", "Tallenna paletti…\tCtrl+Shift+P"});
@@ -227,6 +229,23 @@ TEST_F(Desktop, CtrlCCopiesThePictureAndCtrlShiftCThePalette)
     QTest::keyClick(&studio->window(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text().count('\n'),
               static_cast<qsizetype>(studio->document().rgb_colors().size()));
+}
+
+TEST_F(Desktop, RecipeAndPrintKeysReachTheirActions)
+{
+    show_active();
+    choose(some_photo());
+    studio->settings().autosave_var.set(false);
+    studio->create_art();
+    const std::optional<Recipe> drawn = studio->document().recipe();
+    QTest::keyClick(&studio->window(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), recipe_json(*drawn));
+    QTest::keyClick(&studio->window(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(studio->document().history().size(), 2u);
+    EXPECT_EQ(studio->document().recipe(), drawn);
+    dialogs->print_files << QDir(home.path()).filePath("tuloste.pdf");
+    QTest::keyClick(&studio->window(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo::exists(QDir(home.path()).filePath("tuloste.pdf")));
 }
 
 TEST_F(Desktop, NoControlShowsFocusBeforeTheFirstTab)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -263,6 +264,14 @@ UnsavedPictureChoice ScriptedDialogs::ask_about_unsaved_picture()
 {
     ++close_questions;
     return close_answers.isEmpty() ? UnsavedPictureChoice::CANCEL : close_answers.takeFirst();
+}
+
+bool ScriptedDialogs::choose_printer(QPrinter& printer)
+{
+    if (print_files.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(print_files.takeFirst());
+    return true;
 }
 
 TemporaryHome::TemporaryHome()

@@ -140,6 +140,9 @@ public:
     // Taken one per question about replacing a file; none left means no.
     QList<bool> replace_answers;
     QStringList replace_questions;
+    // Taken one per print dialog: the PDF file the printer then writes;
+    // none left means cancel.
+    QStringList print_files;
 
     QString choose_image_path() override;
     QString choose_picture_path(const QString& folder) override;
@@ -147,6 +150,7 @@ public:
     bool confirm_replacing(const QString& path) override;
     void show_error(const QString& message) override;
     UnsavedPictureChoice ask_about_unsaved_picture() override;
+    bool choose_printer(QPrinter& printer) override;
 };
 
 }  // namespace quillory::testing

@@ -27,8 +27,11 @@
 #include "palette_choices.h"
 #include "palette_source.h"
 #include "photo/photo_file.h"
+#include "picture_caption.h"
+#include "picture_printing.h"
 #include "qt_text.h"
 #include "recipe/recipe.h"
+#include "recipe_clipboard.h"
 #include "run_while_repainting.h"
 #include "settings_panel.h"
 #include "studio_gallery.h"
@@ -91,9 +94,14 @@ Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
                                                       window_->preview_label(), writer)),
       palette_choices_(
           std::make_unique<PaletteChoices>(*window_, document_, *palette_source_, settings_)),
-      canvas_export_(std::make_unique<CanvasExport>(document_, settings_, busy_, *dialogs_,
-                                                    std::move(writer))),
-      settings_panel_(std::make_unique<SettingsPanel>(window_->parameter_row(), settings_))
+      canvas_export_(
+          std::make_unique<CanvasExport>(document_, settings_, busy_, *dialogs_, writer)),
+      settings_panel_(std::make_unique<SettingsPanel>(window_->parameter_row(), settings_)),
+      recipe_clipboard_(
+          std::make_unique<RecipeClipboard>(document_, settings_, busy_, *dialogs_,
+                                            [this](const Recipe& recipe) { add_picture(recipe); })),
+      picture_printing_(std::make_unique<PicturePrinting>(document_, settings_, busy_, *dialogs_,
+                                                          std::move(writer)))
 {
     set_up_toolkit();
     update_parameter_controls();
@@ -103,6 +111,7 @@ Studio::Studio(std::unique_ptr<UserDialogs> dialogs, AtomicFileWriter writer)
     connect(&document_, &StudioDocument::palette_changed, this,
             [this] { window_->show_image_name(document_.image_name()); });
     connect(&document_, &StudioDocument::history_changed, this, &Studio::update_history_actions);
+    connect(&document_, &StudioDocument::history_changed, this, &Studio::show_picture_recipe);
     create_turtle_surface();
     busy_.guard({window_->choose_button(), window_->style_choice(), window_->parameter_row(),
                  window_->autosave_check(), window_->create_button(), window_->save_button()});
@@ -145,6 +154,21 @@ void Studio::connect_actions()
     connect(window_->gallery_action(), &QAction::triggered, gallery_.get(), &StudioGallery::open);
     connect(window_->variations_action(), &QAction::triggered, gallery_.get(),
             &StudioGallery::create_variations);
+    connect_picture_output_actions();
+}
+
+void Studio::connect_picture_output_actions()
+{
+    connect(window_->copy_recipe_action(), &QAction::triggered, this,
+            [this] { recipe_clipboard_->copy_recipe(); });
+    connect(window_->paste_recipe_action(), &QAction::triggered, this,
+            [this] { recipe_clipboard_->paste_recipe(); });
+    connect(window_->print_action(), &QAction::triggered, this,
+            [this] { picture_printing_->print(); });
+    for (QAction* action : window_->print_size_actions()) {
+        connect(action, &QAction::triggered, this,
+                [this, action] { picture_printing_->save_print_size(action->data().toInt()); });
+    }
 }
 
 void Studio::update_parameter_controls()
@@ -328,6 +352,14 @@ void Studio::update_history_actions()
     const PictureHistory& history = document_.history();
     window_->previous_picture_action()->setEnabled(history.previous().has_value());
     window_->next_picture_action()->setEnabled(history.next().has_value());
+}
+
+void Studio::show_picture_recipe()
+{
+    const std::optional<Recipe> recipe = document_.recipe();
+    window_->canvas_host()->setToolTip(recipe ? picture_caption(*recipe) : QString());
+    window_->copy_recipe_action()->setEnabled(recipe.has_value());
+    window_->save_print_size_action()->setEnabled(recipe.has_value());
 }
 
 void Studio::quit_app()

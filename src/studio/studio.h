@@ -17,6 +17,8 @@ namespace quillory {
 class CanvasExport;
 class PaletteChoices;
 class PaletteSource;
+class PicturePrinting;
+class RecipeClipboard;
 class SettingsPanel;
 class StudioGallery;
 class StudioWindow;
@@ -48,8 +50,8 @@ public:
     void show_next_picture();
     // Draws `recipe`'s picture on a fresh surface at once and adds it to the
     // end of the history, its style, parameter and palette then in use: how a
-    // picture from elsewhere (a file) joins the history. Run it with the
-    // studio busy. Throws RecipeError, before anything changes, when the
+    // picture from elsewhere (a file, the clipboard) joins the history. Run it
+    // with the studio busy. Throws RecipeError, before anything changes, when the
     // recipe cannot be drawn.
     void add_picture(const Recipe& recipe);
     // "Avaa kuva tiedostosta…": asks for a picture the program exported (PNG,
@@ -103,6 +105,11 @@ private:
     void show_settings_of(const Recipe& recipe);
     // "Edellinen kuva" and "Seuraava kuva" are offered where there is a step.
     void update_history_actions();
+    // The canvas's tooltip names the shown picture's style, parameter and
+    // seed, and what needs a recipe is offered, while a picture is shown.
+    void show_picture_recipe();
+    // The recipe's copy and paste, printing and the print-size PNG.
+    void connect_picture_output_actions();
     // Whether the window may close now: never while busy; after asking, when
     // the picture was never saved; at once otherwise.
     bool may_close();
@@ -116,6 +123,8 @@ private:
     std::unique_ptr<PaletteChoices> palette_choices_;
     std::unique_ptr<CanvasExport> canvas_export_;
     std::unique_ptr<SettingsPanel> settings_panel_;
+    std::unique_ptr<RecipeClipboard> recipe_clipboard_;
+    std::unique_ptr<PicturePrinting> picture_printing_;
     // Last: its threads end before the rest goes.
     std::unique_ptr<StudioGallery> gallery_;
 };

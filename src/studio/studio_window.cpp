@@ -73,6 +73,9 @@ constexpr int BUTTON_SPACING = 10;
 // two, a long file name three), so that nothing above it moves as the
 // status grows and shrinks: the preview would give up the room first.
 constexpr int STATUS_LINES = 3;
+// The scales "Tallenna tulostuskoossa…" offers: at 300 dpi, 2 × fills an A6
+// page, 4 × an A4 and 8 × (7840 × 5600 pixels) an A2.
+constexpr int PRINT_SCALES[] = {2, 4, 8};
 
 QVBoxLayout* column_in(QWidget* parent, int margin = 0)
 {
@@ -319,10 +322,41 @@ void StudioWindow::add_context_menus()
     open_picture_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     open_exports_action_ = new QAction(QStringLiteral("Avaa vientikansio"), this);
     open_exports_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-    add_context_menu(canvas_host_,
-                     {previous_picture_action_, next_picture_action_, gallery_action_,
-                      variations_action_, separator, copy_picture_action_, save_vectors_action_,
-                      open_picture_action_, open_exports_action_});
+    create_picture_output_actions();
+    add_context_menu(canvas_host_, {previous_picture_action_, next_picture_action_, gallery_action_,
+                                    variations_action_, separator, copy_picture_action_,
+                                    copy_recipe_action_, paste_recipe_action_, save_vectors_action_,
+                                    save_print_size_action_, print_action_, open_picture_action_,
+                                    open_exports_action_});
+}
+
+void StudioWindow::create_picture_output_actions()
+{
+    copy_recipe_action_ = new QAction(QStringLiteral("Kopioi resepti"), this);
+    copy_recipe_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+    paste_recipe_action_ = new QAction(QStringLiteral("Liitä resepti"), this);
+    paste_recipe_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    print_action_ = new QAction(QStringLiteral("Tulosta…"), this);
+    print_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    auto* scale_menu = new QMenu(this);
+    for (const int scale : PRINT_SCALES) {
+        QAction* action = scale_menu->addAction(QStringLiteral("%1× (%2 × %3 pikseliä)")
+                                                    .arg(scale)
+                                                    .arg(CANVAS_WIDTH * scale)
+                                                    .arg(CANVAS_HEIGHT * scale));
+        action->setData(scale);
+    }
+    save_print_size_action_ = new QAction(QStringLiteral("Tallenna tulostuskoossa…"), this);
+    save_print_size_action_->setMenu(scale_menu);
+    // Until the first picture there is nothing to copy or draw again.
+    copy_recipe_action_->setEnabled(false);
+    save_print_size_action_->setEnabled(false);
+}
+
+QList<QAction*> StudioWindow::print_size_actions() const
+{
+    return save_print_size_action_->menu()->actions();
 }
 
 void StudioWindow::add_palette_menu(const QList<QAction*>& palette_file_actions)

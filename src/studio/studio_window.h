@@ -87,6 +87,16 @@ public:
     [[nodiscard]] QAction* copy_picture_action() const { return copy_picture_action_; }
     [[nodiscard]] QAction* save_vectors_action() const { return save_vectors_action_; }
     [[nodiscard]] QAction* open_exports_action() const { return open_exports_action_; }
+    // "Kopioi resepti" and "Liitä resepti"; the studio enables the copy
+    // where a picture is shown.
+    [[nodiscard]] QAction* copy_recipe_action() const { return copy_recipe_action_; }
+    [[nodiscard]] QAction* paste_recipe_action() const { return paste_recipe_action_; }
+    // "Tulosta…".
+    [[nodiscard]] QAction* print_action() const { return print_action_; }
+    // "Tallenna tulostuskoossa…", whose submenu holds one action per scale,
+    // each with its scale as data; enabled where a picture is shown.
+    [[nodiscard]] QAction* save_print_size_action() const { return save_print_size_action_; }
+    [[nodiscard]] QList<QAction*> print_size_actions() const;
     // "Edellinen kuva" and "Seuraava kuva" of the canvas's menu; the studio
     // enables them where the history has a step.
     [[nodiscard]] QAction* previous_picture_action() const { return previous_picture_action_; }
@@ -115,6 +125,8 @@ private:
     QWidget* build_status_card(StudioSettings& settings);
     QWidget* build_canvas_card();
     void add_context_menus();
+    // The recipe's copy and paste, printing and the print-size PNG.
+    void create_picture_output_actions();
     // The strip's menu: leaving colours out, the count, the palette's copy and file.
     void add_palette_menu(const QList<QAction*>& palette_file_actions);
     // Gives `widget` a context menu of `actions`, opened by a right click,
@@ -146,6 +158,10 @@ private:
     QAction* copy_picture_action_ = nullptr;
     QAction* save_vectors_action_ = nullptr;
     QAction* open_exports_action_ = nullptr;
+    QAction* copy_recipe_action_ = nullptr;
+    QAction* paste_recipe_action_ = nullptr;
+    QAction* print_action_ = nullptr;
+    QAction* save_print_size_action_ = nullptr;
     QAction* previous_picture_action_ = nullptr;
     QAction* next_picture_action_ = nullptr;
     QAction* gallery_action_ = nullptr;

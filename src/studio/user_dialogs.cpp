@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 
 #include "file_dialogs.h"
@@ -64,6 +65,15 @@ UnsavedPictureChoice QtUserDialogs::ask_about_unsaved_picture()
     if (box.clickedButton() == save) return UnsavedPictureChoice::SAVE_AND_CLOSE;
     if (box.clickedButton() == discard) return UnsavedPictureChoice::CLOSE_WITHOUT_SAVING;
     return UnsavedPictureChoice::CANCEL;
+}
+
+bool QtUserDialogs::choose_printer(QPrinter& printer)
+{
+    // Qt's own dialog, in Finnish with the toolkit's translation (see Studio).
+    QPrintDialog dialog(&printer, parent_);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace quillory

@@ -4,6 +4,7 @@
 
 #include "file_dialogs.h"
 
+class QPrinter;
 class QWidget;
 
 namespace quillory {
@@ -37,9 +38,13 @@ public:
 
     // Asks, before closing, what to do with a picture never saved.
     virtual UnsavedPictureChoice ask_about_unsaved_picture() = 0;
+
+    // Asks where and how to print, setting up `printer` as chosen (a printer,
+    // or a PDF file); false when cancelled.
+    virtual bool choose_printer(QPrinter& printer) = 0;
 };
 
-// The real dialogs: the photo dialog and Qt's message boxes.
+// The real dialogs: the photo dialog, Qt's message boxes and its print dialog.
 class QtUserDialogs : public UserDialogs {
 public:
     explicit QtUserDialogs(QWidget* parent);
@@ -50,6 +55,7 @@ public:
     bool confirm_replacing(const QString& path) override;
     void show_error(const QString& message) override;
     UnsavedPictureChoice ask_about_unsaved_picture() override;
+    bool choose_printer(QPrinter& printer) override;
 
 private:
     QWidget* parent_;
