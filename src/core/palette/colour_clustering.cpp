@@ -27,6 +27,18 @@ constexpr double SPREAD_WORTH = 0.6;
 // After a swap one centre jumps far and a few follow; measuring every colour
 // against the few that moved farthest keeps the others' bounds tight.
 constexpr std::size_t MEASURED_MOVERS = 3;
+// A colour this close to its centre counts as this far in a median step,
+// so that a colour on the centre does not take all the weight.
+constexpr float MEDIAN_DISTANCE_FLOOR = 1e-4f;
+// Median steps once the centres have settled on their means.
+constexpr int MEDIAN_ROUNDS = 8;
+// About the smallest difference of colour a person notices, in Oklab.
+constexpr float JUST_NOTICEABLE = 0.02f;
+// Crowded centres are pushed a little farther apart than that, so that
+// rounding never leaves a pair just short of it.
+constexpr float SEPARATION = JUST_NOTICEABLE * 1.05f;
+constexpr int SEPARATION_ROUNDS = 4;
+constexpr int ROUNDS_AFTER_A_SEPARATION = 2;
 // Below this many distances a round (about 0.1 ms), a thread costs more than it saves.
 constexpr std::size_t WORTH_A_THREAD = 50'000;
 
@@ -35,6 +47,9 @@ constexpr std::size_t WORTH_A_THREAD = 50'000;
 // bound on the distance to every other centre (Hamerly's bounds); a colour
 // is measured against all centres only when the bounds no longer prove that
 // its centre is still the nearest.
+
+enum class CentreKind { MEAN, MEDIAN };
+
 class Clustering {
 public:
     Clustering(std::span<const WeightedColour> colours, std::span<const Oklab> centres)
@@ -52,12 +67,14 @@ public:
     // How many colour-to-centre distances a round measures at the most.
     [[nodiscard]] std::size_t distances_per_round() const { return colours_.size() * size(); }
 
-    // Lloyd's rounds until no centre moves, at most `max_rounds`; afterwards
-    // every colour's distance to its centre is exact.
-    void settle(int max_rounds)
+    // Rounds until no centre moves, at most `max_rounds`, each centre put on
+    // its colours' mean (Lloyd's rounds) or their median; afterwards every
+    // colour's distance to its centre is exact.
+    void settle(int max_rounds, CentreKind kind = CentreKind::MEAN)
     {
         for (int round = 0; round < max_rounds; ++round) {
-            const std::vector<float> moves = move_centres_to_means();
+            const std::vector<float> moves =
+                kind == CentreKind::MEAN ? move_centres_to_means() : move_centres_to_medians();
             if (std::ranges::all_of(moves, [](float move) { return move == 0; })) break;
             reassign_after(moves);
         }
@@ -90,19 +107,54 @@ public:
         return nth->second;
     }
 
-    // The colour that adds most to the coverage: weight times distance.
-    [[nodiscard]] Oklab worst_covered_colour() const
+    // The colour that adds most to the coverage: weight times distance,
+    // among those at least `farther_than` from their centre (if any is).
+    [[nodiscard]] std::optional<Oklab> worst_covered_colour(float farther_than = 0) const
     {
-        std::size_t worst = 0;
+        std::optional<std::size_t> worst;
         double worst_share = -1;
         for (std::size_t index = 0; index < colours_.size(); ++index) {
             const double share = colours_[index].weight * upper_[index];
-            if (share > worst_share) {
+            if (upper_[index] >= farther_than && share > worst_share) {
                 worst_share = share;
                 worst = index;
             }
         }
-        return colours_[worst].colour;
+        if (!worst) return std::nullopt;
+        return colours_[*worst].colour;
+    }
+
+    // Pushes each pair of centres closer than `min_distance` apart along the
+    // line between them, each by half the shortfall, and reassigns the
+    // colours. Returns whether any pair was that close.
+    bool push_apart(float min_distance)
+    {
+        const std::vector<Oklab> before = centres_;
+        bool crowded = false;
+        for (std::size_t first = 0; first < size(); ++first) {
+            for (std::size_t second = first + 1; second < size(); ++second) {
+                Oklab& one = centres_[first];
+                Oklab& other = centres_[second];
+                const float distance = std::sqrt(squared_distance(one, other));
+                if (distance >= min_distance) continue;
+                crowded = true;
+                // Two centres on one spot part along the lightness axis.
+                const Oklab away =
+                    distance > 0 ? Oklab{(one.l - other.l) / distance, (one.a - other.a) / distance,
+                                         (one.b - other.b) / distance}
+                                 : Oklab{1, 0, 0};
+                const float shift = (min_distance - distance) / 2;
+                one = {one.l + shift * away.l, one.a + shift * away.a, one.b + shift * away.b};
+                other = {other.l - shift * away.l, other.a - shift * away.a,
+                         other.b - shift * away.b};
+            }
+        }
+        std::vector<float> moves(size());
+        for (std::size_t centre = 0; centre < size(); ++centre) {
+            moves[centre] = std::sqrt(squared_distance(before[centre], centres_[centre]));
+        }
+        reassign_after(moves);
+        return crowded;
     }
 
     [[nodiscard]] std::vector<WeightedColour> result() const
@@ -218,6 +270,29 @@ private:
         return moves;
     }
 
+    // One Weiszfeld step towards each centre's geometric median: the
+    // colours' mean, each weighted by its inverse distance from the centre.
+    // The median, not the mean, is the point nearest on average to its
+    // colours, which is what the palette's coverage measures.
+    std::vector<float> move_centres_to_medians()
+    {
+        std::vector<WeightedMean> members(size());
+        for (std::size_t index = 0; index < colours_.size(); ++index) {
+            const float distance =
+                std::max(distance_to(index, nearest_[index]), MEDIAN_DISTANCE_FLOOR);
+            members[nearest_[index]].add(
+                {colours_[index].colour, colours_[index].weight / distance});
+        }
+        std::vector<float> moves(size());
+        for (std::size_t centre = 0; centre < size(); ++centre) {
+            if (members[centre].weight() == 0) continue;
+            const Oklab median = members[centre].mean();
+            moves[centre] = std::sqrt(squared_distance(median, centres_[centre]));
+            centres_[centre] = median;
+        }
+        return moves;
+    }
+
     [[nodiscard]] double coverage() const
     {
         double distance = 0;
@@ -290,7 +365,7 @@ void spread_crowded_centres(Clustering& clustering)
     std::size_t failures = 0;
     for (int swap = 0; swap < MAX_SWAPS && failures < max_failures; ++swap) {
         const auto [first, second] = clustering.closest_pair(failures);
-        const Oklab target = clustering.worst_covered_colour();
+        const Oklab target = *clustering.worst_covered_colour();
         // Either centre of the pair may be the one to move; the two tries are
         // independent, so the second runs on another core meanwhile when it
         // is worth a thread (otherwise in turn, when asked for).
@@ -315,6 +390,34 @@ void spread_crowded_centres(Clustering& clustering)
     }
 }
 
+// The heaviest centres, each at least JUST_NOTICEABLE from every heavier one
+// kept: of colours a person cannot tell apart the palette keeps one.
+std::vector<Oklab> distinct_centres(std::vector<WeightedColour> clusters)
+{
+    std::ranges::stable_sort(clusters, std::greater{}, &WeightedColour::weight);
+    std::vector<Oklab> kept;
+    for (const WeightedColour& cluster : clusters) {
+        const bool distinct = std::ranges::all_of(kept, [&](const Oklab& centre) {
+            return squared_distance(centre, cluster.colour) >= JUST_NOTICEABLE * JUST_NOTICEABLE;
+        });
+        if (distinct) kept.push_back(cluster.colour);
+    }
+    return kept;
+}
+
+// Centres closer than a person can tell apart are pushed apart, and settle
+// on their colours again between pushes where the picture has room for both;
+// the last pushes are not followed by settling, so that they hold.
+void separate_crowded_centres(Clustering& clustering)
+{
+    for (int round = 0; round < SEPARATION_ROUNDS && clustering.push_apart(SEPARATION); ++round) {
+        clustering.settle(ROUNDS_AFTER_A_SEPARATION, CentreKind::MEDIAN);
+    }
+    for (int round = 0; round < SEPARATION_ROUNDS && clustering.push_apart(SEPARATION); ++round) {
+    }
+    clustering.settle(0);
+}
+
 }  // namespace
 
 std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colours,
@@ -323,8 +426,13 @@ std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colou
     if (centres.empty()) return {};
     Clustering clustering(colours, centres);
     clustering.settle(SETTLING_ROUNDS);
-    if (!colours.empty()) spread_crowded_centres(clustering);
-    return clustering.result();
+    if (colours.empty()) return clustering.result();
+    spread_crowded_centres(clustering);
+    clustering.settle(MEDIAN_ROUNDS, CentreKind::MEDIAN);
+    separate_crowded_centres(clustering);
+    const std::vector<Oklab> distinct = distinct_centres(clustering.result());
+    if (distinct.size() == clustering.size()) return clustering.result();
+    return Clustering(colours, distinct).result();
 }
 
 std::vector<WeightedColour> cluster_colours(std::span<const WeightedColour> colours,
