@@ -34,11 +34,8 @@ constexpr float MEDIAN_DISTANCE_FLOOR = 1e-4f;
 constexpr int MEDIAN_ROUNDS = 8;
 // About the smallest difference of colour a person notices, in Oklab.
 constexpr float JUST_NOTICEABLE = 0.02f;
-// Crowded centres are pushed a little farther apart than that, so that
-// rounding never leaves a pair just short of it.
-constexpr float SEPARATION = JUST_NOTICEABLE * 1.05f;
-constexpr int SEPARATION_ROUNDS = 4;
-constexpr int ROUNDS_AFTER_A_SEPARATION = 2;
+// Joins of indistinct centres, each followed by settling, at most.
+constexpr int JOINS = 4;
 // Below this many distances a round (about 0.1 ms), a thread costs more than it saves.
 constexpr std::size_t WORTH_A_THREAD = 50'000;
 
@@ -124,37 +121,19 @@ public:
         return colours_[*worst].colour;
     }
 
-    // Pushes each pair of centres closer than `min_distance` apart along the
-    // line between them, each by half the shortfall, and reassigns the
-    // colours. Returns whether any pair was that close.
-    bool push_apart(float min_distance)
+    // Adds a centre at `colour`; the colours nearer to it than to their
+    // own centre move to it. Keeps the distances exact when they were.
+    void add_centre(const Oklab& colour)
     {
-        const std::vector<Oklab> before = centres_;
-        bool crowded = false;
-        for (std::size_t first = 0; first < size(); ++first) {
-            for (std::size_t second = first + 1; second < size(); ++second) {
-                Oklab& one = centres_[first];
-                Oklab& other = centres_[second];
-                const float distance = std::sqrt(squared_distance(one, other));
-                if (distance >= min_distance) continue;
-                crowded = true;
-                // Two centres on one spot part along the lightness axis.
-                const Oklab away =
-                    distance > 0 ? Oklab{(one.l - other.l) / distance, (one.a - other.a) / distance,
-                                         (one.b - other.b) / distance}
-                                 : Oklab{1, 0, 0};
-                const float shift = (min_distance - distance) / 2;
-                one = {one.l + shift * away.l, one.a + shift * away.a, one.b + shift * away.b};
-                other = {other.l - shift * away.l, other.a - shift * away.a,
-                         other.b - shift * away.b};
+        centres_.push_back(colour);
+        for (std::size_t index = 0; index < colours_.size(); ++index) {
+            const float distance = distance_to(index, centres_.size() - 1);
+            if (distance < upper_[index]) {
+                assign_to_nearest(index);
+            } else {
+                lower_[index] = std::min(lower_[index], distance);
             }
         }
-        std::vector<float> moves(size());
-        for (std::size_t centre = 0; centre < size(); ++centre) {
-            moves[centre] = std::sqrt(squared_distance(before[centre], centres_[centre]));
-        }
-        reassign_after(moves);
-        return crowded;
     }
 
     [[nodiscard]] std::vector<WeightedColour> result() const
@@ -405,17 +384,16 @@ std::vector<Oklab> distinct_centres(std::vector<WeightedColour> clusters)
     return kept;
 }
 
-// Centres closer than a person can tell apart are pushed apart, and settle
-// on their colours again between pushes where the picture has room for both;
-// the last pushes are not followed by settling, so that they hold.
-void separate_crowded_centres(Clustering& clustering)
+// Gives the places of centres joined with others to the colours covered
+// worst, as long as those lie a noticeable difference from their centre.
+void fill_freed_places(Clustering& clustering, std::size_t count)
 {
-    for (int round = 0; round < SEPARATION_ROUNDS && clustering.push_apart(SEPARATION); ++round) {
-        clustering.settle(ROUNDS_AFTER_A_SEPARATION, CentreKind::MEDIAN);
+    while (clustering.size() < count) {
+        const std::optional<Oklab> worst = clustering.worst_covered_colour(JUST_NOTICEABLE);
+        if (!worst) return;
+        clustering.add_centre(*worst);
+        clustering.settle(ROUNDS_AFTER_A_SWAP, CentreKind::MEDIAN);
     }
-    for (int round = 0; round < SEPARATION_ROUNDS && clustering.push_apart(SEPARATION); ++round) {
-    }
-    clustering.settle(0);
 }
 
 }  // namespace
@@ -429,8 +407,16 @@ std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colou
     if (colours.empty()) return clustering.result();
     spread_crowded_centres(clustering);
     clustering.settle(MEDIAN_ROUNDS, CentreKind::MEDIAN);
-    separate_crowded_centres(clustering);
-    const std::vector<Oklab> distinct = distinct_centres(clustering.result());
+    const std::size_t count = clustering.size();
+    std::vector<Oklab> distinct = distinct_centres(clustering.result());
+    // Settling after a join may bring two centres within the difference
+    // again; a few more joins settle it.
+    for (int join = 0; join < JOINS && distinct.size() < clustering.size(); ++join) {
+        clustering = Clustering(colours, distinct);
+        clustering.settle(MEDIAN_ROUNDS, CentreKind::MEDIAN);
+        fill_freed_places(clustering, count);
+        distinct = distinct_centres(clustering.result());
+    }
     if (distinct.size() == clustering.size()) return clustering.result();
     return Clustering(colours, distinct).result();
 }
