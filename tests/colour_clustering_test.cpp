@@ -75,6 +75,58 @@ TEST(ColourClustering, EachCentreWeighsWhatIsNearestToIt)
     }
 }
 
+// Two crowds of colours with a centre on each: a person tells them apart
+// at five hundredths in Oklab, not at one.
+struct TwoCrowds {
+    float apart;
+    std::size_t centres_kept;
+};
+
+class CrowdsApart : public testing::TestWithParam<TwoCrowds> {};
+
+TEST_P(CrowdsApart, AreJoinedOnlyWhenTooCloseToTellApart)
+{
+    const float apart = GetParam().apart;
+    std::vector<WeightedColour> colours = crowd(0.5f, 3, 2);
+    for (const WeightedColour& colour : crowd(0.5f + apart, 3, 1)) colours.push_back(colour);
+    const std::vector<Oklab> centres{{0.5f, 0, 0}, {0.5f + apart, 0, 0}};
+
+    const std::vector<WeightedColour> clusters = refine_centres(colours, centres);
+
+    ASSERT_EQ(clusters.size(), GetParam().centres_kept);
+    double weight = 0;
+    for (const WeightedColour& cluster : clusters) weight += cluster.weight;
+    EXPECT_DOUBLE_EQ(weight, 9) << "every colour still counts";
+    if (clusters.size() == 1) {
+        EXPECT_GT(clusters[0].colour.l, 0.495f);
+        EXPECT_LT(clusters[0].colour.l, 0.5f + apart / 2) << "nearer the heavier crowd";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Oklab, CrowdsApart,
+                         testing::Values(TwoCrowds{0.01f, 1}, TwoCrowds{0.05f, 2}));
+
+TEST(ColourClustering, NoTwoColoursOfAPaletteAreTooCloseToTellApart)
+{
+    // A nearly one-coloured picture: greys within a tenth of lightness.
+    std::vector<WeightedColour> colours;
+    for (int index = 0; index < 400; ++index) {
+        const float step = static_cast<float>(index) / 400;
+        colours.push_back({{0.45f + 0.1f * step, 0.01f * step, -0.01f * step}, 1.0 + index % 7});
+    }
+
+    const std::vector<WeightedColour> clusters = cluster_colours(colours, 50);
+
+    EXPECT_LT(clusters.size(), 50u);
+    EXPECT_GE(clusters.size(), 4u);
+    for (std::size_t first = 0; first < clusters.size(); ++first) {
+        for (std::size_t second = first + 1; second < clusters.size(); ++second) {
+            EXPECT_GE(std::sqrt(squared_distance(clusters[first].colour, clusters[second].colour)),
+                      0.02f);
+        }
+    }
+}
+
 TEST(ColourClustering, NoMoreColoursThanAskedForComeBackAsTheyAre)
 {
     const std::vector<WeightedColour> colours{{{0.3f, 0.1f, 0}, 5}, {{0.7f, 0, -0.1f}, 2}};

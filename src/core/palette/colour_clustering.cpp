@@ -27,6 +27,15 @@ constexpr double SPREAD_WORTH = 0.6;
 // After a swap one centre jumps far and a few follow; measuring every colour
 // against the few that moved farthest keeps the others' bounds tight.
 constexpr std::size_t MEASURED_MOVERS = 3;
+// A colour this close to its centre counts as this far in a median step,
+// so that a colour on the centre does not take all the weight.
+constexpr float MEDIAN_DISTANCE_FLOOR = 1e-4f;
+// Median steps once the centres have settled on their means.
+constexpr int MEDIAN_ROUNDS = 8;
+// About the smallest difference of colour a person notices, in Oklab.
+constexpr float JUST_NOTICEABLE = 0.02f;
+// Joins of indistinct centres, each followed by settling, at most.
+constexpr int JOINS = 4;
 // Below this many distances a round (about 0.1 ms), a thread costs more than it saves.
 constexpr std::size_t WORTH_A_THREAD = 50'000;
 
@@ -35,6 +44,9 @@ constexpr std::size_t WORTH_A_THREAD = 50'000;
 // bound on the distance to every other centre (Hamerly's bounds); a colour
 // is measured against all centres only when the bounds no longer prove that
 // its centre is still the nearest.
+
+enum class CentreKind { MEAN, MEDIAN };
+
 class Clustering {
 public:
     Clustering(std::span<const WeightedColour> colours, std::span<const Oklab> centres)
@@ -52,12 +64,14 @@ public:
     // How many colour-to-centre distances a round measures at the most.
     [[nodiscard]] std::size_t distances_per_round() const { return colours_.size() * size(); }
 
-    // Lloyd's rounds until no centre moves, at most `max_rounds`; afterwards
-    // every colour's distance to its centre is exact.
-    void settle(int max_rounds)
+    // Rounds until no centre moves, at most `max_rounds`, each centre put on
+    // its colours' mean (Lloyd's rounds) or their median; afterwards every
+    // colour's distance to its centre is exact.
+    void settle(int max_rounds, CentreKind kind = CentreKind::MEAN)
     {
         for (int round = 0; round < max_rounds; ++round) {
-            const std::vector<float> moves = move_centres_to_means();
+            const std::vector<float> moves =
+                kind == CentreKind::MEAN ? move_centres_to_means() : move_centres_to_medians();
             if (std::ranges::all_of(moves, [](float move) { return move == 0; })) break;
             reassign_after(moves);
         }
@@ -90,19 +104,36 @@ public:
         return nth->second;
     }
 
-    // The colour that adds most to the coverage: weight times distance.
-    [[nodiscard]] Oklab worst_covered_colour() const
+    // The colour that adds most to the coverage: weight times distance,
+    // among those at least `farther_than` from their centre (if any is).
+    [[nodiscard]] std::optional<Oklab> worst_covered_colour(float farther_than = 0) const
     {
-        std::size_t worst = 0;
+        std::optional<std::size_t> worst;
         double worst_share = -1;
         for (std::size_t index = 0; index < colours_.size(); ++index) {
             const double share = colours_[index].weight * upper_[index];
-            if (share > worst_share) {
+            if (upper_[index] >= farther_than && share > worst_share) {
                 worst_share = share;
                 worst = index;
             }
         }
-        return colours_[worst].colour;
+        if (!worst) return std::nullopt;
+        return colours_[*worst].colour;
+    }
+
+    // Adds a centre at `colour`; the colours nearer to it than to their
+    // own centre move to it. Keeps the distances exact when they were.
+    void add_centre(const Oklab& colour)
+    {
+        centres_.push_back(colour);
+        for (std::size_t index = 0; index < colours_.size(); ++index) {
+            const float distance = distance_to(index, centres_.size() - 1);
+            if (distance < upper_[index]) {
+                assign_to_nearest(index);
+            } else {
+                lower_[index] = std::min(lower_[index], distance);
+            }
+        }
     }
 
     [[nodiscard]] std::vector<WeightedColour> result() const
@@ -218,6 +249,29 @@ private:
         return moves;
     }
 
+    // One Weiszfeld step towards each centre's geometric median: the
+    // colours' mean, each weighted by its inverse distance from the centre.
+    // The median, not the mean, is the point nearest on average to its
+    // colours, which is what the palette's coverage measures.
+    std::vector<float> move_centres_to_medians()
+    {
+        std::vector<WeightedMean> members(size());
+        for (std::size_t index = 0; index < colours_.size(); ++index) {
+            const float distance =
+                std::max(distance_to(index, nearest_[index]), MEDIAN_DISTANCE_FLOOR);
+            members[nearest_[index]].add(
+                {colours_[index].colour, colours_[index].weight / distance});
+        }
+        std::vector<float> moves(size());
+        for (std::size_t centre = 0; centre < size(); ++centre) {
+            if (members[centre].weight() == 0) continue;
+            const Oklab median = members[centre].mean();
+            moves[centre] = std::sqrt(squared_distance(median, centres_[centre]));
+            centres_[centre] = median;
+        }
+        return moves;
+    }
+
     [[nodiscard]] double coverage() const
     {
         double distance = 0;
@@ -290,7 +344,7 @@ void spread_crowded_centres(Clustering& clustering)
     std::size_t failures = 0;
     for (int swap = 0; swap < MAX_SWAPS && failures < max_failures; ++swap) {
         const auto [first, second] = clustering.closest_pair(failures);
-        const Oklab target = clustering.worst_covered_colour();
+        const Oklab target = *clustering.worst_covered_colour();
         // Either centre of the pair may be the one to move; the two tries are
         // independent, so the second runs on another core meanwhile when it
         // is worth a thread (otherwise in turn, when asked for).
@@ -315,6 +369,33 @@ void spread_crowded_centres(Clustering& clustering)
     }
 }
 
+// The heaviest centres, each at least JUST_NOTICEABLE from every heavier one
+// kept: of colours a person cannot tell apart the palette keeps one.
+std::vector<Oklab> distinct_centres(std::vector<WeightedColour> clusters)
+{
+    std::ranges::stable_sort(clusters, std::greater{}, &WeightedColour::weight);
+    std::vector<Oklab> kept;
+    for (const WeightedColour& cluster : clusters) {
+        const bool distinct = std::ranges::all_of(kept, [&](const Oklab& centre) {
+            return squared_distance(centre, cluster.colour) >= JUST_NOTICEABLE * JUST_NOTICEABLE;
+        });
+        if (distinct) kept.push_back(cluster.colour);
+    }
+    return kept;
+}
+
+// Gives the places of centres joined with others to the colours covered
+// worst, as long as those lie a noticeable difference from their centre.
+void fill_freed_places(Clustering& clustering, std::size_t count)
+{
+    while (clustering.size() < count) {
+        const std::optional<Oklab> worst = clustering.worst_covered_colour(JUST_NOTICEABLE);
+        if (!worst) return;
+        clustering.add_centre(*worst);
+        clustering.settle(ROUNDS_AFTER_A_SWAP, CentreKind::MEDIAN);
+    }
+}
+
 }  // namespace
 
 std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colours,
@@ -323,8 +404,21 @@ std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colou
     if (centres.empty()) return {};
     Clustering clustering(colours, centres);
     clustering.settle(SETTLING_ROUNDS);
-    if (!colours.empty()) spread_crowded_centres(clustering);
-    return clustering.result();
+    if (colours.empty()) return clustering.result();
+    spread_crowded_centres(clustering);
+    clustering.settle(MEDIAN_ROUNDS, CentreKind::MEDIAN);
+    const std::size_t count = clustering.size();
+    std::vector<Oklab> distinct = distinct_centres(clustering.result());
+    // Settling after a join may bring two centres within the difference
+    // again; a few more joins settle it.
+    for (int join = 0; join < JOINS && distinct.size() < clustering.size(); ++join) {
+        clustering = Clustering(colours, distinct);
+        clustering.settle(MEDIAN_ROUNDS, CentreKind::MEDIAN);
+        fill_freed_places(clustering, count);
+        distinct = distinct_centres(clustering.result());
+    }
+    if (distinct.size() == clustering.size()) return clustering.result();
+    return Clustering(colours, distinct).result();
 }
 
 std::vector<WeightedColour> cluster_colours(std::span<const WeightedColour> colours,

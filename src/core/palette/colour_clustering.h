@@ -40,7 +40,8 @@ private:
     double weight_ = 0;
 };
 
-// At most `count` colours that stand for `colours` (which must be distinct):
+// At most `count` colours that stand for `colours` (which must be distinct),
+// each a noticeable difference from the others:
 // a weighted k-means in Oklab seeded by k-means++ with a fixed seed, then
 // refine_centres. Fewer than `count` colours come back as they are. Each
 // result's weight is that of the colours nearest to it; a centre that no
@@ -52,7 +53,12 @@ private:
 // Lloyd's rounds from `centres` until no colour changes its centre (at most
 // ten), then swaps: a centre of a crowded pair moves to the colour that is
 // covered worst, and keeps the move when the palette then covers `colours`
-// better or spreads wider. Results as for cluster_colours, one per centre.
+// better or spreads wider. Then each centre moves towards its colours'
+// median (the palette is judged by its mean distance from the picture's
+// colours), and centres closer than a just noticeable difference (0.02) are
+// pushed apart; of those that stay that close only the heaviest is kept, so
+// a nearly one-coloured picture gets fewer, truly distinct colours. Results
+// as for cluster_colours, one per centre kept.
 [[nodiscard]] std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colours,
                                                          std::span<const Oklab> centres);
 
