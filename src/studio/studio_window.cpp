@@ -323,11 +323,11 @@ void StudioWindow::add_context_menus()
     open_exports_action_ = new QAction(QStringLiteral("Avaa vientikansio"), this);
     open_exports_action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     create_picture_output_actions();
-    add_context_menu(canvas_host_, {previous_picture_action_, next_picture_action_, gallery_action_,
-                                    variations_action_, separator, copy_picture_action_,
-                                    copy_recipe_action_, paste_recipe_action_, save_vectors_action_,
-                                    save_print_size_action_, print_action_, open_picture_action_,
-                                    open_exports_action_});
+    add_context_menu(canvas_host_,
+                     {previous_picture_action_, next_picture_action_, gallery_action_,
+                      variations_action_, separator, copy_picture_action_, copy_recipe_action_,
+                      paste_recipe_action_, save_vectors_action_, save_print_size_action_,
+                      print_action_, open_picture_action_, open_exports_action_});
 }
 
 void StudioWindow::create_picture_output_actions()
