@@ -117,6 +117,7 @@ TEST_F(Gallery, VariationsAreNineOfTheSettingsEachReplayedExactlyFromItsRecipe)
 
     // Each chosen in the session's part (newest first) is the canvas's picture.
     QListView& view = *gallery().window()->session_view();
+    EXPECT_EQ(view.currentIndex().row(), 0) << "the keys start from the newest variation";
     for (int row = 0; row < VariationBatch::SIZE; ++row) {
         choose_with_keys(view, row);
         const Recipe& chosen = batch[batch.size() - 1 - static_cast<std::size_t>(row)];

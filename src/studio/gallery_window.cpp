@@ -1,10 +1,12 @@
 #include "gallery_window.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "base/app_constants.h"
@@ -54,8 +56,12 @@ GalleryWindow::GalleryWindow(GalleryModel& session, GalleryModel& exports, QWidg
     column->addWidget(exports_view_, EXPORT_ROWS);
 
     const QSize cell = session_view_->gridSize();
-    resize(cell.width() * COLUMNS + 4 * CELL_MARGIN,
-           cell.height() * (SESSION_ROWS + EXPORT_ROWS) + 8 * CELL_MARGIN);
+    const QSize wanted(cell.width() * COLUMNS + 4 * CELL_MARGIN,
+                       cell.height() * (SESSION_ROWS + EXPORT_ROWS) + 8 * CELL_MARGIN);
+    // On a laptop's screen the gallery keeps within it, its parts scrolling.
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    resize(screen != nullptr ? wanted.boundedTo(screen->availableGeometry().size() * 9 / 10)
+                             : wanted);
 
     connect(session_view_, &QListView::activated, this,
             [this](const QModelIndex& index) { Q_EMIT session_picture_chosen(index.row()); });
@@ -82,10 +88,16 @@ QListView* GalleryWindow::build_view(GalleryModel& model, const QString& name)
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setModel(&model);
-    // Arrows move from the first picture on, without a click first.
-    connect(&model, &QAbstractItemModel::rowsInserted, view, [view] {
-        if (!view->currentIndex().isValid()) view->setCurrentIndex(view->model()->index(0, 0));
-    });
+    // Arrows move from the first picture on, without a click first; on the
+    // newest picture the focus follows newer ones as they come (a batch of
+    // variations), elsewhere it stays where the person put it.
+    connect(&model, &QAbstractItemModel::rowsInserted, view,
+            [view](const QModelIndex&, int first, int last) {
+                const QModelIndex current = view->currentIndex();
+                if (!current.isValid() || (first == 0 && current.row() == last + 1)) {
+                    view->setCurrentIndex(view->model()->index(0, 0));
+                }
+            });
     connect(&model, &QAbstractItemModel::modelReset, view, [view] {
         if (view->model()->rowCount() > 0) view->setCurrentIndex(view->model()->index(0, 0));
     });
