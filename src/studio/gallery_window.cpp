@@ -21,7 +21,8 @@ constexpr int CELL_MARGIN = 12;
 // Room for four thumbnails across and two rows of the session's, three of
 // the folder's.
 constexpr int COLUMNS = 4;
-constexpr int SESSION_ROWS = 2;
+// A batch of variations and the picture before it fill the session's rows.
+constexpr int SESSION_ROWS = 3;
 constexpr int EXPORT_ROWS = 3;
 
 QLabel* heading(const QString& text, QWidget* buddy)
