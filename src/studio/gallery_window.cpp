@@ -18,10 +18,9 @@ namespace {
 
 constexpr int THUMBNAIL_HEIGHT = THUMBNAIL_WIDTH * CANVAS_HEIGHT / CANVAS_WIDTH;
 constexpr int CELL_MARGIN = 12;
-// Room for four thumbnails across and two rows of the session's, three of
-// the folder's.
+// Room for four thumbnails across and three rows of each part: a batch of
+// variations and the picture before it fill the session's.
 constexpr int COLUMNS = 4;
-// A batch of variations and the picture before it fill the session's rows.
 constexpr int SESSION_ROWS = 3;
 constexpr int EXPORT_ROWS = 3;
 
