@@ -6,6 +6,8 @@
 # 1600 × 1000 screen.
 #
 #   scripts/press_memory.sh QUILLORY_BINARY PHOTO [PRESSES]
+# With PRESS_SHOT=FILE.png it also keeps screenshots (needs ImageMagick) from
+# before the first press and, as FILE_end.png, after the last one.
 set -euo pipefail
 
 if [[ -z "${QUILLORY_PRESS_INSIDE_X:-}" ]]; then
