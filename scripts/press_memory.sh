@@ -1,5 +1,5 @@
 #!/bin/bash
-# Presses "Luo Art" (F5) in the real window a hundred times in a private X
+# Clicks "Luo Art" in the real window a hundred times in a private X
 # server and prints the program's peak and current memory after 10 and after
 # 100 presses (VmHWM and VmRSS from /proc): an A2 random walk, auto-save off,
 # as the press benchmark draws. The clicks assume the window's layout on a
