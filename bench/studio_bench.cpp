@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,7 +11,9 @@ namespace quillory {
 namespace {
 
 // "Luo Art" as a whole, as the shown window runs it: a fresh surface, the
-// drawing and what the studio does around it (auto-save off).
+// drawing and what the studio does around it (auto-save off). Between presses
+// the deferred deletes are done, as the window's event loop does them: the
+// view each press replaces dies there, and memory stays flat over presses.
 void press_luo_art(benchmark::State& state, const char* style, const char* parameter)
 {
     Studio studio(std::make_unique<NoDialogs>());
@@ -20,7 +24,10 @@ void press_luo_art(benchmark::State& state, const char* style, const char* param
     settings.art_var.set(QString::fromUtf8(style));
     settings.size_var.set(QString::fromUtf8(parameter));
     settings.dot_var.set(QString::fromUtf8(parameter));
-    for (auto _ : state) studio.create_art();
+    for (auto _ : state) {
+        studio.create_art();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 void register_benchmarks()

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 
 #include "canvas_export.h"
+#include "drawing/art_styles.h"
 #include "drawing/turtle.h"
 #include "palette_strip.h"
 #include "studio_fixture.h"
@@ -159,6 +161,27 @@ TEST(ViewDensity, ShowsTheRasterPixelForPixelAtEveryPixelRatio)
         const QRect frame(QPoint(10, 10) * ratio, screen.raster().size());
         EXPECT_EQ(differing_pixels(shown.copy(frame), screen.raster()), 0) << "ratio " << ratio;
     }
+}
+
+// A walk drawn into a shown view grows on screen, but no faster than a
+// 60 Hz display shows frames: one repaint for each of its 1800 steps would
+// take the time of the drawing.
+TEST(ViewFrames, ALiveWalkIsPaintedAtMostOncePerDisplayFrame)
+{
+    constexpr qint64 FRAME_MS = 16;
+    TurtleScreen screen(980, 700, CANVAS_BG);
+    TurtleCanvas canvas(screen);
+    canvas.resize(1000, 720);
+    canvas.show();
+    settle();
+    const int paints_before = canvas.paint_count();
+    QElapsedTimer drawing;
+    drawing.start();
+    find_style(RANDOM_WALK_ART)->draw(screen, {MARKER, {20, 90, 200}}, "A2");
+    const qint64 elapsed_ms = drawing.elapsed();
+    const int paints = canvas.paint_count() - paints_before;
+    EXPECT_GE(paints, 2) << "the walk should appear in steps";
+    EXPECT_LE(paints, 1 + elapsed_ms / FRAME_MS) << "in " << elapsed_ms << " ms";
 }
 
 // A photo of the given proportions, written once into the temporary home.

@@ -7,8 +7,9 @@
 namespace quillory {
 namespace {
 
-// No display shows frames faster than this, so quicker repaints are wasted.
-constexpr qint64 FRAME_INTERVAL_MS = 8;
+// A display frame at the 60 Hz a person sees on most screens: repaints any
+// quicker only take time from the drawing and show nothing more.
+constexpr qint64 FRAME_INTERVAL_MS = 16;
 
 }  // namespace
 
