@@ -6,6 +6,7 @@
 
 #include <vips/vips8>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,7 +15,9 @@
 #include "photo/decode_rules.h"
 #include "photo/jpeg_decoding.h"
 #include "photo/jpeg_scan_selection.h"
+#include "photo/photo_file.h"
 #include "photo_loading.h"
+#include "test_support.h"
 #include "vips_runtime.h"
 
 namespace quillory {
@@ -119,15 +122,21 @@ INSTANTIATE_TEST_SUITE_P(
                       std::nullopt}),
     [](const auto& info) { return info.param.name; });
 
-// A 2560 × 1712 photo of noise over quadrants of colour, which the decoder
-// reduces by 8, saved progressive, its AC carrying detail in every block.
+// A 2560 × 1712 photo of coarse colour noise under fine noise, which the
+// decoder reduces by 8, saved progressive, its AC carrying detail in every block.
 std::vector<unsigned char> progressive_photo(const char* subsampling, bool grey)
 {
     ensure_vips_started();
-    vips::VImage image =
-        vips::VImage::gaussnoise(2560, 1712, vips::VImage::option()->set("sigma", 60))
-            .bandjoin({vips::VImage::xyz(2560, 1712)[0] / 10, vips::VImage::xyz(2560, 1712)[1] / 7})
-            .cast(VIPS_FORMAT_UCHAR);
+    // Colour that changes every 4 pixels, in every band: chroma blocks carry
+    // AC too, which the decoder keeps where it scales chroma up by its DCT.
+    const auto noise = [](int width, int height) {
+        return vips::VImage::gaussnoise(width, height, vips::VImage::option()->set("sigma", 60));
+    };
+    vips::VImage image = noise(640, 428)
+                             .bandjoin({noise(640, 428), noise(640, 428)})
+                             .zoom(4, 4)
+                             .add(noise(2560, 1712) - 128)
+                             .cast(VIPS_FORMAT_UCHAR);
     image = image.copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     if (grey) image = image.colourspace(VIPS_INTERPRETATION_B_W);
     void* bytes = nullptr;
@@ -150,17 +159,34 @@ struct PhotoCase {
 
 class FewerScans : public ::testing::TestWithParam<PhotoCase> {};
 
-TEST_P(FewerScans, GiveThePixelsOfTheWholeFile)
+// Decodes `jpeg` from all its scans and from fewer, which there must be.
+void expect_fewer_scans_give_the_same_pixels(const std::vector<unsigned char>& jpeg)
 {
-    const std::vector<unsigned char> jpeg =
-        progressive_photo(GetParam().subsampling, GetParam().grey);
+    ASSERT_TRUE(without_ac_scans(jpeg, LUMA)) << "a photo with no scan to pass over";
     const std::optional<Photo> whole = decode_common_jpeg(jpeg, {}, JpegEnding::END_MARKER_ADDED);
     const std::optional<Photo> fewer = decode_common_jpeg(jpeg, {}, JpegEnding::OWN_END_MARKER);
     ASSERT_TRUE(whole && fewer);
-    ASSERT_EQ(whole->pixels.width(), 320);
     ASSERT_EQ(fewer->pixels.byte_count(), whole->pixels.byte_count());
     EXPECT_TRUE(std::equal(fewer->pixels.data(), fewer->pixels.data() + fewer->pixels.byte_count(),
                            whole->pixels.data()));
+}
+
+TEST_P(FewerScans, GiveThePixelsOfTheWholeFile)
+{
+    expect_fewer_scans_give_the_same_pixels(
+        progressive_photo(GetParam().subsampling, GetParam().grey));
+}
+
+TEST(FewerScans, GiveTheSharedProgressivePhotosTheirPixels)
+{
+    if (!testing::missing_test_photos().isEmpty()) GTEST_SKIP() << "no shared test photos";
+    for (const char* name :
+         {"Picture_0B_by_freespace.jpg", "picosdeeuropa_by_Aitzol_Berasategi.jpg",
+          "seeding_by_Clements_Engelhardt.jpg"}) {
+        SCOPED_TRACE(name);
+        expect_fewer_scans_give_the_same_pixels(
+            read_photo_file(testing::test_photo(QString::fromLatin1(name)).toStdString()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Photos, FewerScans,
