@@ -20,8 +20,9 @@ Photo decode_photo(std::vector<unsigned char> file, const DecodeLimits& limits)
 {
     // Most photos never need libvips loaded: see decode_common_jpeg.
     if (photo_format(file) == PhotoFormat::JPEG) {
-        end_with_end_marker(file);
-        if (std::optional<Photo> photo = decode_common_jpeg(file, limits)) return std::move(*photo);
+        const JpegEnding ending = end_with_end_marker(file);
+        if (std::optional<Photo> photo = decode_common_jpeg(file, limits, ending))
+            return std::move(*photo);
     }
     Photo photo;
     call_module<PhotoError>(&photo_module, &PhotoModule::decode_photo, file, limits, photo);

@@ -105,10 +105,12 @@ PhotoFormat photo_format(std::span<const unsigned char> file)
     throw PhotoError("Tiedosto ei ole JPEG- tai PNG-kuva.");
 }
 
-void end_with_end_marker(std::vector<unsigned char>& jpeg)
+JpegEnding end_with_end_marker(std::vector<unsigned char>& jpeg)
 {
     const bool ends = jpeg.size() >= 4 && jpeg[jpeg.size() - 2] == 0xff && jpeg.back() == 0xd9;
-    if (!ends) jpeg.insert(jpeg.end(), {0xff, 0xd9});
+    if (ends) return JpegEnding::OWN_END_MARKER;
+    jpeg.insert(jpeg.end(), {0xff, 0xd9});
+    return JpegEnding::END_MARKER_ADDED;
 }
 
 void check_photo_limits(ImageSize stored_size, const DecodeCost& cost, const DecodeLimits& limits)

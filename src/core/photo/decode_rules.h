@@ -19,11 +19,17 @@ enum class PhotoFormat { JPEG, PNG };
 // recognise their formats. Throws PhotoError for anything else.
 [[nodiscard]] PhotoFormat photo_format(std::span<const unsigned char> file);
 
+// How a JPEG's data ended as it was read: with its own end marker, or
+// without one (cut short, or only the marker missing), which
+// end_with_end_marker then appended.
+enum class JpegEnding { OWN_END_MARKER, END_MARKER_ADDED };
+
 // A JPEG that lacks only its end marker is whole: with the marker in place,
 // the decoder reads to the end of the data without running out of file,
 // which it would otherwise report as truncation or not, depending on how far
-// it happened to read ahead. Appends the marker when it is missing.
-void end_with_end_marker(std::vector<unsigned char>& jpeg);
+// it happened to read ahead. Appends the marker when it is missing, and
+// says which it was.
+JpegEnding end_with_end_marker(std::vector<unsigned char>& jpeg);
 
 // What the file's header says, read without decoding any pixels.
 struct PhotoHeader {

@@ -19,6 +19,7 @@
 #include "photo/decode_cost.h"
 #include "photo/decode_rules.h"
 #include "photo/jpeg_coefficient_memory.h"
+#include "photo/jpeg_scan_selection.h"
 
 namespace quillory {
 namespace {
@@ -165,6 +166,42 @@ PixelImage decode_stored_pixels(jpeg_decompress_struct& info, int reduction, boo
     return pixels;
 }
 
+// The ids of the components that a decode at 1/`reduction` makes from their
+// DC coefficients alone: those libjpeg gives a 1 × 1 inverse DCT (at 1/8,
+// the ones it does not scale up in place of upsampling them).
+std::vector<int> components_from_dc(jpeg_decompress_struct& info, int reduction)
+{
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned int>(reduction);
+    jpeg_calc_output_dimensions(&info);
+    std::vector<int> ids;
+    for (int index = 0; index < info.num_components; ++index) {
+        const jpeg_component_info& component = info.comp_info[index];
+        if (component.DCT_scaled_size == 1) ids.push_back(component.component_id);
+    }
+    return ids;
+}
+
+// The pixels of a progressive `jpeg` decoded without the scans they do not
+// depend on, as decode_stored_pixels gives them from the whole file; nothing
+// when there are none such, or passing them over might change a pixel.
+std::optional<PixelImage> decode_from_fewer_scans(jpeg_decompress_struct& whole,
+                                                  std::span<const unsigned char> jpeg,
+                                                  int reduction, bool keep_grey)
+{
+    if (!whole.progressive_mode || reduction != LARGEST_JPEG_REDUCTION) return std::nullopt;
+    const std::optional<std::vector<unsigned char>> fewer =
+        without_ac_scans(jpeg, components_from_dc(whole, reduction));
+    if (!fewer) return std::nullopt;
+    Decompressor decompressor;
+    jpeg_decompress_struct& info = decompressor.info();
+    read_header(info, *fewer);
+    // The dropped coefficients would be guessed from the neighbouring
+    // blocks' DC; the whole file, every coefficient finished, is not smoothed.
+    info.do_block_smoothing = FALSE;
+    return decode_stored_pixels(info, reduction, keep_grey);
+}
+
 PixelImage in_srgb(const PixelImage& stored, void* to_srgb)
 {
     PixelImage srgb(stored.width(), stored.height(), 3);
@@ -222,7 +259,7 @@ int exif_orientation(std::span<const unsigned char> app1)
 }
 
 std::optional<Photo> decode_common_jpeg(std::span<const unsigned char> jpeg,
-                                        const DecodeLimits& limits)
+                                        const DecodeLimits& limits, JpegEnding ending)
 {
     try {
         Decompressor decompressor;
@@ -237,7 +274,12 @@ std::optional<Photo> decode_common_jpeg(std::span<const unsigned char> jpeg,
             profile.present};
         check_photo_limits(header.stored_size, jpeg_decode_cost(jpeg), limits);
         const int reduction = reduction_for(header.upright_size(), LARGEST_JPEG_REDUCTION);
-        PixelImage pixels = decode_stored_pixels(info, reduction, profile.present && is_grey(info));
+        const bool keep_grey = profile.present && is_grey(info);
+        std::optional<PixelImage> fewer_scans;
+        if (ending == JpegEnding::OWN_END_MARKER)
+            fewer_scans = decode_from_fewer_scans(info, jpeg, reduction, keep_grey);
+        PixelImage pixels = fewer_scans ? std::move(*fewer_scans)
+                                        : decode_stored_pixels(info, reduction, keep_grey);
         if (profile.present) pixels = in_srgb(pixels, profile.to_srgb.get());
         return Photo{header.upright_size(), turned_upright(std::move(pixels), header.orientation)};
     } catch (const JpegFailure& failure) {

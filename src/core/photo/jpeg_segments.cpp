@@ -28,11 +28,12 @@ std::optional<JpegSegment> JpegSegments::next()
 {
     while (true) {
         const std::optional<unsigned char> marker = next_marker();
+        if (marker == END_OF_IMAGE) end_marker_start_ = at_ - 2;
         if (!marker || *marker == END_OF_IMAGE || *marker == START_OF_IMAGE) return ended();
         if (stands_alone(*marker)) continue;
         const std::optional<std::uint32_t> length = number_at(file_, at_, 2);
         if (!length || *length < 2 || *length > file_.size() - at_) return ended();
-        const JpegSegment segment{*marker, file_.subspan(at_ + 2, *length - 2)};
+        const JpegSegment segment{*marker, file_.subspan(at_ + 2, *length - 2), at_ - 2};
         at_ += *length;
         return segment;
     }

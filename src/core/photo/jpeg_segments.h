@@ -13,6 +13,7 @@ inline constexpr unsigned char JPEG_APP1 = 0xe1;
 struct JpegSegment {
     unsigned char marker = 0;             // the byte after 0xFF: JPEG_APP1, JPEG_START_OF_SCAN, …
     std::span<const unsigned char> data;  // what follows the segment's length field
+    std::size_t start = 0;                // where its marker's 0xFF stands in the file
 };
 
 // The marker segments of a JPEG file in file order, read as libjpeg reads
@@ -31,12 +32,17 @@ public:
     // at the end of the file; the walk stays ended after that.
     [[nodiscard]] std::optional<JpegSegment> next();
 
+    // Where the end-of-image marker's 0xFF stands, once the walk has ended
+    // there; nothing while it goes on, or when it ended otherwise.
+    [[nodiscard]] std::optional<std::size_t> end_marker_start() const { return end_marker_start_; }
+
 private:
     std::optional<unsigned char> next_marker();
     std::nullopt_t ended();
 
     std::span<const unsigned char> file_;
     std::size_t at_ = 0;
+    std::optional<std::size_t> end_marker_start_;
 };
 
 }  // namespace quillory
