@@ -115,9 +115,11 @@ QByteArray banded_png(int width, int height, const ImageNotes& notes, const Draw
 
 int png_threads_for(int width, int height)
 {
-    // Below this many pixels a second thread's start and its own band's
-    // first touch cost about what it saves.
-    constexpr double FEW_PIXELS = 250'000;
+    // Up to the frame at 1 × (686,000 pixels), a second thread's start, its
+    // own band's first touch and the fewer bands each cost more than it
+    // saves: the A2 walk at 1 × took 102 ms on one and 188 ms on two on a
+    // busy machine (Render/RandomWalkArt/A2/png/scale:1/threads:1 and :2).
+    constexpr double FEW_PIXELS = 1'000'000;
     if (static_cast<double>(width) * height < FEW_PIXELS) return 1;
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
