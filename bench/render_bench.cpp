@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
+#include "base/app_constants.h"
+#include "drawing/turtle_screen.h"
 #include "files/recipe_rendering.h"
 #include "recipe/recipe.h"
 
@@ -64,6 +67,44 @@ void register_benchmarks()
 }
 
 const bool registered = (register_benchmarks(), true);
+
+// The A2 walk's display list, replayed once.
+const TurtleScreen& a2_walk_drawn()
+{
+    static const std::unique_ptr<TurtleScreen> screen = [] {
+        auto drawn = std::make_unique<TurtleScreen>(CANVAS_WIDTH, CANVAS_HEIGHT, CANVAS_BG,
+                                                    TurtleScreen::DisplayListOnly{});
+        drawn->set_auto_refresh(false);
+        draw_recipe(*drawn, a2_walk());
+        return drawn;
+    }();
+    return *screen;
+}
+
+// The PNG's pixels alone, drawn and deflated on one thread or on more, side
+// by side at each scale: "Render/RandomWalkArt/A2/png/scale:8/threads:2".
+// Wall time: the threads' work is the same, done at once.
+void png_by_threads(benchmark::State& state)
+{
+    const TurtleScreen& screen = a2_walk_drawn();
+    const auto scale = static_cast<int>(state.range(0));
+    const Banding banding{.threads = static_cast<int>(state.range(1))};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = static_cast<std::size_t>(drawing_png(screen, scale, "", banding).size());
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["Mpixels"] = benchmark::Counter(
+        static_cast<double>(screen.width()) * screen.height() * scale * scale / 1e6,
+        benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(png_by_threads)
+    ->Name("Render/RandomWalkArt/A2/png")
+    ->ArgNames({"scale", "threads"})
+    ->ArgsProduct({{1, 4, 8}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace quillory

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "base/byte_writing.h"
@@ -12,24 +13,49 @@ namespace quillory {
 namespace {
 
 constexpr int COMPRESSION_LEVEL = 3;
-constexpr std::size_t IDAT_BYTES = 1 << 16;
+constexpr int MEMORY_LEVEL = 8;  // zlib's default
+// A raw deflate stream (no zlib header or checksum of its own) with
+// zlib's largest window: the pieces are joined under one header.
+constexpr int RAW_WINDOW_BITS = -15;
+constexpr qsizetype IDAT_BYTES = 1 << 16;
 constexpr double INCHES_PER_METRE = 1 / 0.0254;
 
-}  // namespace
+// The zlib header of a stream deflated with a 32 KiB window at a fast level
+// (FLEVEL 1), its check bits making it a multiple of 31.
+constexpr char ZLIB_HEADER[] = {0x78, 0x5e};
+// An empty final block of fixed Huffman codes: BFINAL 1, BTYPE 01 and the
+// end-of-block code, seven zero bits. It ends the joined pieces.
+constexpr char FINAL_EMPTY_BLOCK[] = {0x03, 0x00};
 
-struct PngStreamWriter::Deflater {
+struct Deflater {
     z_stream stream{};
     ~Deflater() { deflateEnd(&stream); }
 };
 
-PngStreamWriter::PngStreamWriter(int width, int height, const ImageNotes& notes)
-    : deflater_(std::make_unique<Deflater>()),
-      file_("\x89PNG\r\n\x1a\n", 8),
-      row_(1 + 3 * qsizetype{width}, '\0')  // filter byte 0: none
+// The band's rows as the PNG holds them: each a filter byte 0 (none) and
+// then red, green and blue.
+QByteArray png_rows_of(const QImage& band)
 {
-    if (deflateInit(&deflater_->stream, COMPRESSION_LEVEL) != Z_OK) {
-        throw std::runtime_error("PNG-pakkausta ei voitu aloittaa.");
+    const qsizetype row_size = 1 + 3 * qsizetype{band.width()};
+    QByteArray rows(row_size * band.height(), Qt::Uninitialized);
+    char* out = rows.data();
+    for (int y = 0; y < band.height(); ++y) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+        *out++ = 0;
+        for (int x = 0; x < band.width(); ++x) {
+            *out++ = static_cast<char>(qRed(pixels[x]));
+            *out++ = static_cast<char>(qGreen(pixels[x]));
+            *out++ = static_cast<char>(qBlue(pixels[x]));
+        }
     }
+    return rows;
+}
+
+}  // namespace
+
+PngStreamWriter::PngStreamWriter(int width, int height, const ImageNotes& notes)
+    : file_("\x89PNG\r\n\x1a\n", 8), picture_data_(ZLIB_HEADER, sizeof ZLIB_HEADER)
+{
     QByteArray header;
     append_u32_be(header, static_cast<std::uint32_t>(width));
     append_u32_be(header, static_cast<std::uint32_t>(height));
@@ -45,7 +71,57 @@ PngStreamWriter::PngStreamWriter(int width, int height, const ImageNotes& notes)
     }
 }
 
-PngStreamWriter::~PngStreamWriter() = default;
+DeflatedRows PngStreamWriter::deflate_rows(const QImage& band)
+{
+    const QByteArray rows = png_rows_of(band);
+    Deflater deflater;
+    z_stream& stream = deflater.stream;
+    if (deflateInit2(&stream, COMPRESSION_LEVEL, Z_DEFLATED, RAW_WINDOW_BITS, MEMORY_LEVEL,
+                     Z_DEFAULT_STRATEGY) != Z_OK) {
+        throw std::runtime_error("PNG-pakkausta ei voitu aloittaa.");
+    }
+    // deflateBound leaves out the flush's empty stored block: 5 bytes, and
+    // up to 2 more to reach a byte boundary.
+    const auto bound = deflateBound(&stream, static_cast<uLong>(rows.size())) + 8;
+    DeflatedRows piece;
+    piece.bytes.resize(static_cast<qsizetype>(bound));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rows.constData()));
+    stream.avail_in = static_cast<uInt>(rows.size());
+    stream.next_out = reinterpret_cast<Bytef*>(piece.bytes.data());
+    stream.avail_out = static_cast<uInt>(bound);
+    // A sync flush ends the piece on a byte boundary without a final block,
+    // so that the next piece's blocks can follow it.
+    if (deflate(&stream, Z_SYNC_FLUSH) != Z_OK || stream.avail_in != 0) {
+        throw std::runtime_error("PNG-pakkaus epäonnistui.");
+    }
+    piece.bytes.truncate(static_cast<qsizetype>(bound - stream.avail_out));
+    piece.adler = static_cast<std::uint32_t>(adler32(
+        1, reinterpret_cast<const Bytef*>(rows.constData()), static_cast<uInt>(rows.size())));
+    piece.length = static_cast<std::size_t>(rows.size());
+    return piece;
+}
+
+void PngStreamWriter::add_deflated_rows(const DeflatedRows& rows)
+{
+    adler_ = static_cast<std::uint32_t>(
+        adler32_combine(adler_, rows.adler, static_cast<z_off_t>(rows.length)));
+    add_picture_data(rows.bytes.constData(), rows.bytes.size());
+}
+
+void PngStreamWriter::add_rows(const QImage& band)
+{
+    add_deflated_rows(deflate_rows(band));
+}
+
+QByteArray PngStreamWriter::finish()
+{
+    QByteArray ending(FINAL_EMPTY_BLOCK, sizeof FINAL_EMPTY_BLOCK);
+    append_u32_be(ending, adler_);
+    add_picture_data(ending.constData(), ending.size());
+    add_chunk("IDAT", picture_data_);
+    add_chunk("IEND", {});
+    return std::move(file_);
+}
 
 void PngStreamWriter::add_chunk(const char* type, const QByteArray& data)
 {
@@ -57,41 +133,16 @@ void PngStreamWriter::add_chunk(const char* type, const QByteArray& data)
     append_u32_be(file_, static_cast<std::uint32_t>(crc));
 }
 
-void PngStreamWriter::deflate_into_chunks(int flush)
+// Compressed bytes go into IDAT chunks of 64 KiB as they come, the rest
+// into the last one.
+void PngStreamWriter::add_picture_data(const char* bytes, qsizetype size)
 {
-    z_stream& stream = deflater_->stream;
-    QByteArray compressed(IDAT_BYTES, '\0');
-    do {
-        stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
-        stream.avail_out = static_cast<uInt>(compressed.size());
-        deflate(&stream, flush);
-        const qsizetype produced = compressed.size() - stream.avail_out;
-        if (produced > 0) add_chunk("IDAT", compressed.left(produced));
-    } while (stream.avail_out == 0);
-}
-
-void PngStreamWriter::add_rows(const QImage& band)
-{
-    for (int y = 0; y < band.height(); ++y) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(band.constScanLine(y));
-        char* out = row_.data() + 1;
-        for (int x = 0; x < band.width(); ++x) {
-            *out++ = static_cast<char>(qRed(pixels[x]));
-            *out++ = static_cast<char>(qGreen(pixels[x]));
-            *out++ = static_cast<char>(qBlue(pixels[x]));
-        }
-        deflater_->stream.next_in = reinterpret_cast<Bytef*>(row_.data());
-        deflater_->stream.avail_in = static_cast<uInt>(row_.size());
-        deflate_into_chunks(Z_NO_FLUSH);
+    picture_data_.append(bytes, size);
+    qsizetype start = 0;
+    for (; picture_data_.size() - start >= IDAT_BYTES; start += IDAT_BYTES) {
+        add_chunk("IDAT", picture_data_.mid(start, IDAT_BYTES));
     }
-}
-
-QByteArray PngStreamWriter::finish()
-{
-    deflater_->stream.avail_in = 0;
-    deflate_into_chunks(Z_FINISH);
-    add_chunk("IEND", {});
-    return std::move(file_);
+    picture_data_.remove(0, start);
 }
 
 }  // namespace quillory

@@ -6,46 +6,46 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/app_constants.h"
-#include "base/huge_page_block.h"
 #include "drawing/shape_rasteriser.h"
 #include "drawing/turtle_screen.h"
+#include "files/banded_png.h"
 #include "files/pdf_writer.h"
-#include "files/png_stream_writer.h"
 #include "files/postscript_writer.h"
 #include "files/svg_writer.h"
 
 namespace quillory {
 namespace {
 
-// Rows of raster drawn at a time: 16 MB at 16 ×, where the whole raster
-// would be 700 MB.
-constexpr int BAND_ROWS = 256;
-
-// The drawing as a PNG at `scale` × its pixels, drawn and compressed a band
-// of rows at a time, each band taking every shape in order: memory stays at
-// one band and the compressed file, whatever the scale. The band is one block
-// of huge pages, touched first by its fill and reused for every band.
-QByteArray png_of(const TurtleScreen& drawn, int scale, const std::string& recipe)
+// The shapes that may touch each band of the drawing at `scale` ×, in
+// drawing order: a band draws these alone, as the whole raster would draw
+// every shape, instead of passing over the picture's every shape (an A2
+// walk's 120,000 lines in each of 22 bands at 8 ×).
+std::vector<std::vector<const Shape*>> shapes_by_band(const TurtleScreen& drawn, int scale,
+                                                      Banding banding)
 {
-    const int width = drawn.width() * scale;
     const int height = drawn.height() * scale;
-    const Rgb background = drawn.background();
-    const qsizetype row_bytes = qsizetype{width} * 4;
-    const HugePageBlock memory(static_cast<std::size_t>(row_bytes * std::min(BAND_ROWS, height)));
-    PngStreamWriter png(width, height, {.dots_per_inch = 72.0 * scale, .recipe = recipe});
-    for (int first_row = 0; first_row < height; first_row += BAND_ROWS) {
-        const int rows = std::min(BAND_ROWS, height - first_row);
-        QImage band(memory.data(), width, rows, row_bytes, QImage::Format_RGB32);
-        band.setDevicePixelRatio(scale);
-        band.fill(QColor(background.red, background.green, background.blue));
-        ShapeRasteriser rasteriser(band, drawn.width(), drawn.height(), first_row);
-        for (const Shape& shape : drawn.display_list()) rasteriser.draw(shape);
-        png.add_rows(band);
+    const int band_count = (height + banding.band_rows - 1) / banding.band_rows;
+    std::vector<std::vector<const Shape*>> bands(static_cast<std::size_t>(band_count));
+    QImage surface(1, 1, QImage::Format_RGB32);  // for its scale: reach_of draws nothing
+    surface.setDevicePixelRatio(scale);
+    const ShapeRasteriser measurer(surface, drawn.width(), drawn.height());
+    for (const Shape& shape : drawn.display_list()) {
+        const QRectF reach = measurer.reach_of(shape);
+        // A row more either way, whatever the rounding back to raster rows.
+        const int top = static_cast<int>(std::floor(reach.top() * scale)) - 1;
+        const int bottom = static_cast<int>(std::ceil(reach.bottom() * scale)) + 1;
+        if (bottom < 0 || top >= height) continue;
+        const int last_band = std::min(bottom, height - 1) / banding.band_rows;
+        for (int band = std::max(top, 0) / banding.band_rows; band <= last_band; ++band) {
+            bands[static_cast<std::size_t>(band)].push_back(&shape);
+        }
     }
-    return png.finish();
+    return bands;
 }
 
 // A title for a picture that has no file name: "Dot Art 2026-12-15 09:30:00".
@@ -90,7 +90,27 @@ QByteArray render_recipe(const Recipe& recipe, PictureFormat format, int scale,
         case PictureFormat::PNG:
             break;
     }
-    return png_of(screen, scale, line);
+    const Banding banding{.threads =
+                              png_threads_for(screen.width() * scale, screen.height() * scale)};
+    return drawing_png(screen, scale, line, banding);
+}
+
+QByteArray drawing_png(const TurtleScreen& drawn, int scale, std::string_view recipe,
+                       Banding banding)
+{
+    const Rgb background = drawn.background();
+    const QColor fill(background.red, background.green, background.blue);
+    banding.band_rows = std::max(banding.band_rows, 1);
+    const std::vector<std::vector<const Shape*>> bands = shapes_by_band(drawn, scale, banding);
+    const auto draw_band = [&](QImage& band, int first_row) {
+        band.setDevicePixelRatio(scale);
+        band.fill(fill);
+        ShapeRasteriser rasteriser(band, drawn.width(), drawn.height(), first_row);
+        const auto index = static_cast<std::size_t>(first_row / banding.band_rows);
+        for (const Shape* shape : bands[index]) rasteriser.draw(*shape);
+    };
+    return banded_png(drawn.width() * scale, drawn.height() * scale,
+                      {.dots_per_inch = 72.0 * scale, .recipe = recipe}, draw_band, banding);
 }
 
 }  // namespace quillory
