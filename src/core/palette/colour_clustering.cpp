@@ -70,8 +70,7 @@ public:
     void settle(int max_rounds, CentreKind kind = CentreKind::MEAN)
     {
         for (int round = 0; round < max_rounds; ++round) {
-            const std::vector<float> moves =
-                kind == CentreKind::MEAN ? move_centres_to_means() : move_centres_to_medians();
+            const std::vector<float> moves = move_centres(kind);
             if (std::ranges::all_of(moves, [](float move) { return move == 0; })) break;
             reassign_after(moves);
         }
@@ -231,43 +230,30 @@ private:
         return gaps;
     }
 
-    // Returns how far each centre moved. A centre that no colour is nearest
-    // to keeps its place; it may win colours later.
-    std::vector<float> move_centres_to_means()
+    // Moves each centre to the mean of its colours (Lloyd's round) or one
+    // Weiszfeld step towards their geometric median: the mean with each
+    // colour weighted by its inverse distance from the centre. The median,
+    // not the mean, is the point nearest on average to its colours, which is
+    // what the palette's coverage measures. Returns how far each centre
+    // moved. A centre that no colour is nearest to keeps its place; it may
+    // win colours later.
+    std::vector<float> move_centres(CentreKind kind)
     {
         std::vector<WeightedMean> members(size());
         for (std::size_t index = 0; index < colours_.size(); ++index) {
-            members[nearest_[index]].add(colours_[index]);
+            WeightedColour member = colours_[index];
+            if (kind == CentreKind::MEDIAN) {
+                member.weight /=
+                    std::max(distance_to(index, nearest_[index]), MEDIAN_DISTANCE_FLOOR);
+            }
+            members[nearest_[index]].add(member);
         }
         std::vector<float> moves(size());
         for (std::size_t centre = 0; centre < size(); ++centre) {
             if (members[centre].weight() == 0) continue;
-            const Oklab mean = members[centre].mean();
-            moves[centre] = std::sqrt(squared_distance(mean, centres_[centre]));
-            centres_[centre] = mean;
-        }
-        return moves;
-    }
-
-    // One Weiszfeld step towards each centre's geometric median: the
-    // colours' mean, each weighted by its inverse distance from the centre.
-    // The median, not the mean, is the point nearest on average to its
-    // colours, which is what the palette's coverage measures.
-    std::vector<float> move_centres_to_medians()
-    {
-        std::vector<WeightedMean> members(size());
-        for (std::size_t index = 0; index < colours_.size(); ++index) {
-            const float distance =
-                std::max(distance_to(index, nearest_[index]), MEDIAN_DISTANCE_FLOOR);
-            members[nearest_[index]].add(
-                {colours_[index].colour, colours_[index].weight / distance});
-        }
-        std::vector<float> moves(size());
-        for (std::size_t centre = 0; centre < size(); ++centre) {
-            if (members[centre].weight() == 0) continue;
-            const Oklab median = members[centre].mean();
-            moves[centre] = std::sqrt(squared_distance(median, centres_[centre]));
-            centres_[centre] = median;
+            const Oklab moved = members[centre].mean();
+            moves[centre] = std::sqrt(squared_distance(moved, centres_[centre]));
+            centres_[centre] = moved;
         }
         return moves;
     }
