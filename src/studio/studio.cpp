@@ -240,12 +240,14 @@ void Studio::draw_and_report()
         recipe_for_next_drawing(std::string(style.name), parameter, document_.rgb_colors());
     style.draw(turtle_screen(), document_.rgb_colors(), parameter);
     document_.finish_drawing(std::move(recipe));
-    QString note;
-    if (settings_.autosave_var.get()) {
-        const ExportedFiles files = canvas_export_->export_art();
-        note = QStringLiteral(" Tallennettu automaattisesti: ") + QFileInfo(files.jpg).fileName();
-    }
+    const QString note = settings_.autosave_var.get() ? save_automatically() : QString();
     settings_.status_var.set(style_name + QStringLiteral(" valmis.") + note);
+}
+
+QString Studio::save_automatically()
+{
+    const ExportedFiles files = canvas_export_->export_art();
+    return QStringLiteral(" Tallennettu automaattisesti: ") + QFileInfo(files.jpg).fileName();
 }
 
 void Studio::show_previous_picture()
@@ -284,11 +286,8 @@ void Studio::choose_history_picture(std::size_t index)
     if (!show_history_picture(index)) return;
     if (!settings_.autosave_var.get() || !document_.picture_unsaved()) return;
     const QString shown = settings_.status_var.get();
-    const std::optional<QString> failure = busy_.run_catching([&] {
-        const ExportedFiles files = canvas_export_->export_art();
-        settings_.status_var.set(shown + QStringLiteral(" Tallennettu automaattisesti: ") +
-                                 QFileInfo(files.jpg).fileName());
-    });
+    const std::optional<QString> failure =
+        busy_.run_catching([&] { settings_.status_var.set(shown + save_automatically()); });
     if (failure) dialogs_->show_error(QStringLiteral("Tallennus epäonnistui:\n") + *failure);
 }
 

@@ -94,6 +94,8 @@ private:
     void paint_now();
     // Draws the selected style, auto-saves when asked, and reports it.
     void draw_and_report();
+    // Saves the picture shown as an auto-save does; the status's note of it.
+    QString save_automatically();
     // Shows history picture `index`, and which of how many it is; nothing
     // without an index or while busy.
     // Returns whether it did.
