@@ -38,10 +38,12 @@ struct Deflater {
 // PNG row filters (the byte before each row).
 constexpr char FILTER_NONE = 0;
 constexpr char FILTER_UP = 2;
-// Rows handed to zlib at once: a few, so that they are filtered, summed and
-// deflated while still in the cache.
-constexpr int ROWS_AT_ONCE = 8;
-
+// Rows go to zlib in chunks of up to this many bytes (at least a row),
+// each ended by a full flush. A chunk is filtered, summed and deflated while
+// it is still in the cache, and zlib, which begins its window afresh after
+// the flush, never slides it: at 40:1, sliding the window's hash chains
+// every 32 KiB cost more than deflating, for a file some 2 % larger.
+constexpr qsizetype CHUNK_BYTES = 64'000;
 // Each byte of `over` less the byte under it in `under`, wrapping: the four
 // channels of a pixel at once.
 inline std::uint32_t byte_differences(std::uint32_t over, std::uint32_t under)
@@ -108,16 +110,19 @@ DeflatedRows PngStreamWriter::deflate_rows(const QImage& band)
     const qsizetype row_size = 1 + 3 * qsizetype{band.width()};
     DeflatedRows piece;
     piece.length = static_cast<std::size_t>(row_size * band.height());
-    // deflateBound leaves out the flush's empty stored block: 5 bytes, and
+    const auto rows_at_once = static_cast<int>(std::max<qsizetype>(1, CHUNK_BYTES / row_size));
+    const int chunks = (band.height() + rows_at_once - 1) / rows_at_once;
+    // deflateBound leaves out each flush's empty stored block: 5 bytes, and
     // up to 2 more to reach a byte boundary.
-    const auto bound = deflateBound(&stream, static_cast<uLong>(piece.length)) + 8;
+    const auto bound =
+        deflateBound(&stream, static_cast<uLong>(piece.length)) + 8 * static_cast<uLong>(chunks);
     piece.bytes.resize(static_cast<qsizetype>(bound));
     stream.next_out = reinterpret_cast<Bytef*>(piece.bytes.data());
     stream.avail_out = static_cast<uInt>(bound);
-    QByteArray rows(row_size * ROWS_AT_ONCE, Qt::Uninitialized);
+    QByteArray rows(row_size * rows_at_once, Qt::Uninitialized);
     std::uint32_t adler = 1;
-    for (int first = 0; first < band.height(); first += ROWS_AT_ONCE) {
-        const int count = std::min(ROWS_AT_ONCE, band.height() - first);
+    for (int first = 0; first < band.height(); first += rows_at_once) {
+        const int count = std::min(rows_at_once, band.height() - first);
         for (int y = first; y < first + count; ++y) {
             write_png_row(band, y, rows.data() + (y - first) * row_size);
         }
@@ -126,10 +131,10 @@ DeflatedRows PngStreamWriter::deflate_rows(const QImage& band)
         adler = static_cast<std::uint32_t>(adler32(adler, bytes, size));
         stream.next_in = bytes;
         stream.avail_in = size;
-        // A sync flush after the last rows ends the piece on a byte boundary
-        // without a final block, so that the next piece's blocks can follow.
-        const bool last = first + count == band.height();
-        if (deflate(&stream, last ? Z_SYNC_FLUSH : Z_NO_FLUSH) != Z_OK || stream.avail_in != 0) {
+        // The flush also ends the piece on a byte boundary without a final
+        // block, so that the next piece's blocks can follow it.
+        if (deflate(&stream, Z_FULL_FLUSH) != Z_OK || stream.avail_in != 0 ||
+            stream.avail_out == 0) {
             throw std::runtime_error("PNG-pakkaus epäonnistui.");
         }
     }
