@@ -79,6 +79,18 @@ void write_png_row(const QImage& band, int y, char* out)
     }
 }
 
+// Deflates `size` bytes into the stream's output and flushes them whole.
+// The flush also ends the piece on a byte boundary without a final block, so
+// that the next piece's blocks can follow it.
+void deflate_chunk(z_stream& stream, Bytef* bytes, uInt size)
+{
+    stream.next_in = bytes;
+    stream.avail_in = size;
+    if (deflate(&stream, Z_FULL_FLUSH) != Z_OK || stream.avail_in != 0 || stream.avail_out == 0) {
+        throw std::runtime_error("PNG-pakkaus epäonnistui.");
+    }
+}
+
 }  // namespace
 
 PngStreamWriter::PngStreamWriter(int width, int height, const ImageNotes& notes)
@@ -129,14 +141,7 @@ DeflatedRows PngStreamWriter::deflate_rows(const QImage& band)
         auto* bytes = reinterpret_cast<Bytef*>(rows.data());
         const auto size = static_cast<uInt>(row_size * count);
         adler = static_cast<std::uint32_t>(adler32(adler, bytes, size));
-        stream.next_in = bytes;
-        stream.avail_in = size;
-        // The flush also ends the piece on a byte boundary without a final
-        // block, so that the next piece's blocks can follow it.
-        if (deflate(&stream, Z_FULL_FLUSH) != Z_OK || stream.avail_in != 0 ||
-            stream.avail_out == 0) {
-            throw std::runtime_error("PNG-pakkaus epäonnistui.");
-        }
+        deflate_chunk(stream, bytes, size);
     }
     piece.bytes.truncate(static_cast<qsizetype>(bound - stream.avail_out));
     piece.adler = adler;
