@@ -1,10 +1,15 @@
 #include <benchmark/benchmark.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <memory>
 #include <string>
 
 #include "base/app_constants.h"
+#include "drawing/shape_rasteriser.h"
 #include "drawing/turtle_screen.h"
+#include "files/png_stream_writer.h"
 #include "files/recipe_rendering.h"
 #include "recipe/recipe.h"
 
@@ -105,6 +110,42 @@ BENCHMARK(png_by_threads)
     ->ArgsProduct({{1, 4, 8}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The band of 256 rows across the middle of the walk at `scale` ×, drawn.
+QImage a2_walk_middle_band(int scale)
+{
+    const TurtleScreen& screen = a2_walk_drawn();
+    constexpr int BAND_ROWS = 256;
+    QImage band(screen.width() * scale, BAND_ROWS, QImage::Format_RGB32);
+    band.setDevicePixelRatio(scale);
+    band.fill(QColor(CANVAS_BG.red, CANVAS_BG.green, CANVAS_BG.blue));
+    const int first_row = screen.height() * scale / 2 / BAND_ROWS * BAND_ROWS;
+    ShapeRasteriser rasteriser(band, screen.width(), screen.height(), first_row);
+    for (const Shape& shape : screen.display_list()) rasteriser.draw(shape);
+    return band;
+}
+
+// Compressing alone: that band filtered and deflated as the PNG's piece of
+// it, "Render/RandomWalkArt/A2/png_band_deflate/scale:4"; against the whole
+// PNG's time above (a band of 11 at 4 ×), the share compression takes.
+void png_band_deflate(benchmark::State& state)
+{
+    const QImage band = a2_walk_middle_band(static_cast<int>(state.range(0)));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = static_cast<std::size_t>(PngStreamWriter::deflate_rows(band).bytes.size());
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["Mpixels"] =
+        benchmark::Counter(static_cast<double>(band.width()) * band.height() / 1e6,
+                           benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(png_band_deflate)
+    ->Name("Render/RandomWalkArt/A2/png_band_deflate")
+    ->ArgName("scale")
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quillory

@@ -127,6 +127,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BandedCase{"Random Walk Art", "A2", 3, 2, 256},
                       BandedCase{"Random Walk Art", "A4", 4, 2, 256}));
 
+// Rows filtered against the row above, each byte wrapping below zero, and
+// rows so wide that zlib is handed one at a time: the pixels come back.
+TEST(BandedPng, KeepsPixelsOfRowsDarkerThanTheOnesAboveAndWiderThanAChunk)
+{
+    constexpr int WIDTH = 30'000;  // 90,000 bytes a row
+    constexpr int HEIGHT = 7;
+    const QRgb colours[] = {qRgb(255, 255, 255), qRgb(0, 1, 254), qRgb(254, 0, 1)};
+    const auto colour_at = [&](int x, int y) { return colours[(x + y) % 3]; };
+    const DrawBand stripes = [&](QImage& band, int first_row) {
+        for (int y = 0; y < band.height(); ++y) {
+            auto* pixels = reinterpret_cast<QRgb*>(band.scanLine(y));
+            for (int x = 0; x < WIDTH; ++x) pixels[x] = colour_at(x, first_row + y);
+        }
+    };
+    const QByteArray png = banded_png(WIDTH, HEIGHT, {}, stripes, {.threads = 2, .band_rows = 3});
+
+    const QImage decoded = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(decoded.size(), QSize(WIDTH, HEIGHT));
+    QImage expected(WIDTH, HEIGHT, QImage::Format_RGB32);
+    stripes(expected, 0);
+    EXPECT_TRUE(decoded == expected);
+}
+
 // A band drawer that fails at one band, counting the bands it was asked for.
 struct FailingAt {
     int failing_row;

@@ -94,9 +94,10 @@ int floor_index(double value)
 }  // namespace
 
 ShapeRasteriser::ShapeRasteriser(QImage& raster, int frame_width, int frame_height, int first_row)
-    : raster_(raster),
-      pixels_(reinterpret_cast<QRgb*>(raster.bits())),
+    : pixels_(reinterpret_cast<QRgb*>(raster.bits())),
       stride_(raster.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(QRgb))),
+      raster_width_(raster.width()),
+      raster_height_(raster.height()),
       scale_(raster.devicePixelRatio()),
       half_width_(frame_width / 2.0),
       half_height_(frame_height / 2.0),
@@ -400,9 +401,9 @@ void ShapeRasteriser::fill_axis_capsule(QPointF from, QPointF to, double radius,
     const int left = first_column + coverage.left();
     const int top = first_row + coverage.top();
     const int column_begin = std::max(0, -left);
-    const int column_end = std::min(coverage.width(), raster_.width() - left);
+    const int column_end = std::min(coverage.width(), raster_width_ - left);
     const int row_begin = std::max(0, -top);
-    const int row_end = std::min(coverage.height(), raster_.height() - top);
+    const int row_end = std::min(coverage.height(), raster_height_ - top);
     // A band of a print-size raster meets few of the picture's lines, and a
     // line too big to keep is measured only in the rows it has there.
     if (row_begin >= row_end || column_begin >= column_end) return;
@@ -434,7 +435,7 @@ void ShapeRasteriser::fill_sloped_capsule(QPointF from, QPointF to, double radiu
                           .normalized()
                           .adjusted(-radius - 1, -radius - 1, radius + 1, radius + 1)
                           .toAlignedRect() &
-                      raster_.rect();
+                      QRect(0, 0, raster_width_, raster_height_);
     const QPointF along = to - from;
     const double length_squared = QPointF::dotProduct(along, along);
     for (int y = box.top(); y <= box.bottom(); ++y) {
@@ -455,7 +456,7 @@ void ShapeRasteriser::fill_ring(const Ring& ring, QRgb colour)
     const double reach = ring.outer + 0.5;
     const double hole = ring.inner - 0.5;  // centres closer than this are untouched
     const int top = std::max(0, floor_index(ring.centre.y() - reach));
-    const int bottom = std::min(raster_.height() - 1, floor_index(ring.centre.y() + reach));
+    const int bottom = std::min(raster_height_ - 1, floor_index(ring.centre.y() + reach));
     for (int y = top; y <= bottom; ++y) {
         const double dy = y + 0.5 - ring.centre.y();
         const double outer_half = half_chord(reach, dy);
@@ -498,7 +499,7 @@ void ShapeRasteriser::fill_ring_arc(const Ring& ring, int y, double from_x, doub
         const double distance = std::sqrt(dx * dx + dy * dy);
         return edge_coverage(std::min(ring.outer - distance, distance - ring.inner));
     };
-    fill_run(pixels_ + y * stride_, 0, raster_.width() - 1, run, colour, coverage_at);
+    fill_run(pixels_ + y * stride_, 0, raster_width_ - 1, run, colour, coverage_at);
 }
 
 template <typename CoverageAt>

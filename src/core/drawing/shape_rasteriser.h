@@ -66,9 +66,12 @@ private:
     void fill_run(QRgb* row, int first, int last, const Run& run, QRgb colour,
                   const CoverageAt& coverage_at);
 
-    QImage& raster_;
     QRgb* pixels_;
     std::ptrdiff_t stride_;  // pixels from one row to the next
+    // The raster's size, kept: QImage's getters are calls into Qt, and
+    // drawing a walk asks for them some hundred thousand times.
+    int raster_width_;
+    int raster_height_;
     double scale_;
     double half_width_;
     double half_height_;

@@ -21,9 +21,11 @@ struct DeflatedRows {
 // Writes a PNG file (8-bit RGB, the recipe in a tEXt chunk named
 // quillory-recipe, the resolution in pHYs) a piece of rows at a time, so that
 // a print-size picture never needs its whole raster in memory: only the
-// pieces being drawn and the compressed bytes so far. Rows are unfiltered and
-// deflated at level 3, as the exports are (see encode_png_with_vips). Each
-// piece is deflated on its own (deflate_rows), so that several can be
+// pieces being drawn and the compressed bytes so far. Rows are filtered Up
+// (a piece's first unfiltered) and deflated at zlib's fastest level: a
+// drawing's rows are mostly alike to the ones above, so this is both the
+// quickest and the smallest of the plain choices. Each piece is deflated on
+// its own (deflate_rows), so that several can be
 // compressed at once on other threads, and the pieces are joined into one
 // zlib stream: each ends on a byte boundary, and their checksums are combined.
 class PngStreamWriter {
