@@ -12,6 +12,9 @@ namespace {
 // property) or one plain widget (by object name). The upper-case names stand
 // for the named colours, the font family and the focus ring's width. While
 // the studio is busy, disabled controls fade toward the sidebar's colour.
+// The auto-save box's tick, in the first frame, is a PNG: reading an SVG
+// would load the SVG reader and probe every image reader at start-up. The
+// menus' ticks, shown later, stay SVG.
 constexpr const char* STYLE_SHEET = R"(
 #studio, #layout { background-color: APP_BG; }
 
@@ -76,7 +79,7 @@ QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator {
     background-color: PANEL_BG;
 }
 QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:checked {
-    background-color: ACCENT; border-color: ACCENT; image: url(:/check_mark.svg);
+    background-color: ACCENT; border-color: ACCENT; image: url(:/check_mark.png);
 }
 QCheckBox[studioStyle="Studio.TCheckbutton"]:focus { color: white; }
 QCheckBox[studioStyle="Studio.TCheckbutton"]:disabled { color: #7b8392; }
