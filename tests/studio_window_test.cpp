@@ -4,10 +4,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include "studio_fixture.h"
 #include "studio_window.h"
@@ -70,6 +73,28 @@ QColor active_colour(QPushButton* button)
     return colour;
 }
 
+// Notes the window's icon as the window's first paint begins.
+class FirstPaintWatch : public QObject {
+public:
+    explicit FirstPaintWatch(QWidget& window) : window_(window) { window.installEventFilter(this); }
+
+    bool painted = false;
+    QIcon icon_at_first_paint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            icon_at_first_paint = window_.windowIcon();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
 using StudioWindowLook = testing::StudioFixture;
 
 TEST_F(StudioWindowLook, SidebarShowsItsTextsInOrder)
@@ -83,11 +108,42 @@ TEST_F(StudioWindowLook, SidebarShowsItsTextsInOrder)
                            "Tallenna valmis art automaattisesti", "Luo Art", "Tallenna Uudelleen",
                            "Sulje", "Lataa kuva ja valitse taidetyyli."}));
     EXPECT_EQ(studio->window().windowTitle(), "Quillory");
-    EXPECT_FALSE(studio->window().windowIcon().pixmap(64).isNull());
     const auto* choice = studio->window().style_choice();
     ASSERT_EQ(choice->count(), 3);
     EXPECT_EQ(choice->itemText(1), "Random Walk Art");
     EXPECT_EQ(choice->itemText(2), "Circle Art");
+}
+
+// Reading the icon's SVG would slow the window's start; the icon follows the
+// first frame.
+TEST_F(StudioWindowLook, WindowGetsItsIconAfterItsFirstFrame)
+{
+    StudioWindow& window = studio->window();
+    EXPECT_TRUE(window.windowIcon().isNull());
+    FirstPaintWatch watch(window);
+    studio->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.windowIcon().isNull(); }));
+    ASSERT_TRUE(watch.painted);
+    EXPECT_TRUE(watch.icon_at_first_paint.isNull()) << "the icon came before the first frame";
+    EXPECT_FALSE(window.windowIcon().pixmap(64).isNull());
+}
+
+// The auto-save box's tick is read from PNGs at 1 and 2 pixels a point: they
+// must show the SVG's pixels at those sizes.
+TEST(CheckMarkPictures, ArePixelForPixelTheSvgAtTheirSizes)
+{
+    const std::pair<const char*, int> pictures[] = {{":/check_mark.png", 12},
+                                                    {":/check_mark@2x.png", 24}};
+    const QIcon svg(QStringLiteral(":/check_mark.svg"));
+    for (const auto& [file, size] : pictures) {
+        const QImage png =
+            QImage(QString::fromLatin1(file)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage drawn = svg.pixmap(QSize(size, size), 1.0)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(png.size(), QSize(size, size)) << file;
+        EXPECT_EQ(png, drawn) << file;
+    }
 }
 
 TEST_F(StudioWindowLook, ButtonsAndStatusCardWearTheirStyles)
