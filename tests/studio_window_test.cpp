@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QIcon>
-#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
@@ -126,24 +125,6 @@ TEST_F(StudioWindowLook, WindowGetsItsIconAfterItsFirstFrame)
     ASSERT_TRUE(watch.painted);
     EXPECT_TRUE(watch.icon_at_first_paint.isNull()) << "the icon came before the first frame";
     EXPECT_FALSE(window.windowIcon().pixmap(64).isNull());
-}
-
-// The auto-save box's tick is read from PNGs at 1 and 2 pixels a point: they
-// must show the SVG's pixels at those sizes.
-TEST(CheckMarkPictures, ArePixelForPixelTheSvgAtTheirSizes)
-{
-    const std::pair<const char*, int> pictures[] = {{":/check_mark.png", 12},
-                                                    {":/check_mark@2x.png", 24}};
-    const QIcon svg(QStringLiteral(":/check_mark.svg"));
-    for (const auto& [file, size] : pictures) {
-        const QImage png =
-            QImage(QString::fromLatin1(file)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QImage drawn = svg.pixmap(QSize(size, size), 1.0)
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        ASSERT_EQ(png.size(), QSize(size, size)) << file;
-        EXPECT_EQ(png, drawn) << file;
-    }
 }
 
 TEST_F(StudioWindowLook, ButtonsAndStatusCardWearTheirStyles)

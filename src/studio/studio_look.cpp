@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -12,10 +10,8 @@ namespace {
 
 // Each rule names a style of the studio (by the widget's "studioStyle"
 // property) or one plain widget (by object name). The upper-case names stand
-// for the named colours, the font family, the focus ring's width and the
-// tick's picture. While the studio is busy, disabled controls fade toward
-// the sidebar's colour.
-// The auto-save box's tick is in the first frame (see check_mark_file).
+// for the named colours, the font family and the focus ring's width. While
+// the studio is busy, disabled controls fade toward the sidebar's colour.
 constexpr const char* STYLE_SHEET = R"(
 #studio, #layout { background-color: APP_BG; }
 
@@ -80,7 +76,7 @@ QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator {
     background-color: PANEL_BG;
 }
 QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:checked {
-    background-color: ACCENT; border-color: ACCENT; image: url(CHECK_MARK);
+    background-color: ACCENT; border-color: ACCENT; image: url(:/check_mark.svg);
 }
 QCheckBox[studioStyle="Studio.TCheckbutton"]:focus { color: white; }
 QCheckBox[studioStyle="Studio.TCheckbutton"]:disabled { color: #7b8392; }
@@ -136,19 +132,6 @@ QMenu::indicator:checked { image: url(:/check_mark_dark.svg); }
 QMenu::indicator:checked:selected { image: url(:/check_mark.svg); }
 )";
 
-// The auto-save box's tick. Where every screen shows 1 or 2 pixels a point,
-// a PNG: check_mark.svg drawn at those scales, the same pixels read without
-// loading the SVG reader and probing every image reader at start-up. At
-// other scales the SVG, which only it draws sharp there.
-QString check_mark_file()
-{
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const qreal ratio = screen->devicePixelRatio();
-        if (ratio != 1.0 && ratio != 2.0) return QStringLiteral(":/check_mark.svg");
-    }
-    return QStringLiteral(":/check_mark.png");
-}
-
 QString studio_style_sheet()
 {
     QString sheet = QString::fromLatin1(STYLE_SHEET);
@@ -161,7 +144,6 @@ QString studio_style_sheet()
         {"TEXT_LIGHT", TEXT_LIGHT},
         {"FONT_FAMILY", studio_font_family()},
         {"FOCUS_RING", QStringLiteral("%1px").arg(FOCUS_RING_WIDTH)},
-        {"CHECK_MARK", check_mark_file()},
     };
     for (const auto& [name, value] : names) sheet.replace(QLatin1String(name), value);
     return sheet;
