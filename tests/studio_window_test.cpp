@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include "studio_fixture.h"
 #include "studio_window.h"
@@ -70,6 +72,28 @@ QColor active_colour(QPushButton* button)
     return colour;
 }
 
+// Notes the window's icon as the window's first paint begins.
+class FirstPaintWatch : public QObject {
+public:
+    explicit FirstPaintWatch(QWidget& window) : window_(window) { window.installEventFilter(this); }
+
+    bool painted = false;
+    QIcon icon_at_first_paint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            icon_at_first_paint = window_.windowIcon();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
 using StudioWindowLook = testing::StudioFixture;
 
 TEST_F(StudioWindowLook, SidebarShowsItsTextsInOrder)
@@ -83,11 +107,24 @@ TEST_F(StudioWindowLook, SidebarShowsItsTextsInOrder)
                            "Tallenna valmis art automaattisesti", "Luo Art", "Tallenna Uudelleen",
                            "Sulje", "Lataa kuva ja valitse taidetyyli."}));
     EXPECT_EQ(studio->window().windowTitle(), "Quillory");
-    EXPECT_FALSE(studio->window().windowIcon().pixmap(64).isNull());
     const auto* choice = studio->window().style_choice();
     ASSERT_EQ(choice->count(), 3);
     EXPECT_EQ(choice->itemText(1), "Random Walk Art");
     EXPECT_EQ(choice->itemText(2), "Circle Art");
+}
+
+// Reading the icon's SVG would slow the window's start; the icon follows the
+// first frame.
+TEST_F(StudioWindowLook, WindowGetsItsIconAfterItsFirstFrame)
+{
+    StudioWindow& window = studio->window();
+    EXPECT_TRUE(window.windowIcon().isNull());
+    FirstPaintWatch watch(window);
+    studio->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.windowIcon().isNull(); }));
+    ASSERT_TRUE(watch.painted);
+    EXPECT_TRUE(watch.icon_at_first_paint.isNull()) << "the icon came before the first frame";
+    EXPECT_FALSE(window.windowIcon().pixmap(64).isNull());
 }
 
 TEST_F(StudioWindowLook, ButtonsAndStatusCardWearTheirStyles)

@@ -22,6 +22,7 @@
 #include "drawing/art_styles.h"
 #include "drawing/display_list.h"
 #include "files/recipe_embedding.h"
+#include "first_paint.h"
 #include "imaging.h"
 #include "palette/palette.h"
 #include "palette_choices.h"
@@ -181,6 +182,7 @@ void Studio::show()
 {
     if (const QScreen* screen = window_->screen()) window_->fit_to(screen->availableGeometry());
     window_->show();
+    run_after_first_paint(*window_, [this] { window_->show_icon(); });
     // Once the window has appeared, load and ready the photo analysis (some
     // 80 ms, libvips included), so that the first photo costs what any later
     // one does; nobody reaches "Valitse kuva" sooner than that. Then tidy

@@ -201,7 +201,6 @@ void press_button(QWidget& button)
 StudioWindow::StudioWindow(StudioSettings& settings)
 {
     setWindowTitle(QString::fromUtf8(APP_NAME));
-    setWindowIcon(QIcon(QStringLiteral(":/quillory.svg")));
     resize(USUAL_SIZE);
     setMinimumSize(MINIMUM_SIZE);
     setAcceptDrops(true);
@@ -231,6 +230,11 @@ void StudioWindow::fit_to(const QRect& available)
     const QSize room(available.width(), available.height() - TITLE_BAR_ALLOWANCE);
     setMinimumSize(MINIMUM_SIZE.boundedTo(room));
     resize(USUAL_SIZE.boundedTo(room));
+}
+
+void StudioWindow::show_icon()
+{
+    setWindowIcon(QIcon(QStringLiteral(":/quillory.svg")));
 }
 
 void StudioWindow::resizeEvent(QResizeEvent* event)
@@ -453,6 +457,9 @@ QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
 
     auto* sidebar = styled<SidebarColumn>("Sidebar.TFrame");
     sidebar->setMinimumWidth(SIDEBAR_WIDTH);
+    // In the window from the start, the controls are styled once, where they
+    // stay, and not again on moving into it.
+    scroll->setWidget(sidebar);
     QVBoxLayout* column = column_in(sidebar, SIDEBAR_PADDING);
 
     column->addWidget(styled<QLabel>("SidebarTitle.TLabel", QString::fromUtf8(APP_NAME), sidebar),
@@ -499,7 +506,6 @@ QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
     gaps_.add_spaced(column, build_status_card(settings), 20, 0);
     column->addStretch(1);
     sidebar_column_ = column;
-    scroll->setWidget(sidebar);
     return frame;
 }
 

@@ -39,6 +39,10 @@ public:
     // laptop's screen shows every control; only a smaller one scrolls it.
     void fit_to(const QRect& available);
 
+    // Gives the window its icon. Reading the icon's SVG costs start-up time
+    // that the first frame does not need; the studio calls this after it.
+    void show_icon();
+
     // Puts the style's parameter control, rebuilt with each style, in its
     // place in the Tab order: after the style, before the auto-save box.
     void order_tabs();
