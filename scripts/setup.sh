@@ -11,7 +11,7 @@ set -euo pipefail
 RUN_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libqt6svg6 qt6-translations-l10n
-  libvips-dev libjpeg62-turbo-dev liblcms2-dev
+  libvips-dev libjpeg62-turbo-dev liblcms2-dev libfontconfig-dev
   fonts-lato
 )
 # Testing, benchmarking and packaging it.
