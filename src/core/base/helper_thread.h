@@ -35,8 +35,9 @@ public:
             failure = std::current_exception();
         }
         finish_posted();
+        const std::exception_ptr posted_failure = std::exchange(posted_failure_, nullptr);
         if (failure) std::rethrow_exception(failure);
-        if (posted_failure_) std::rethrow_exception(std::exchange(posted_failure_, nullptr));
+        if (posted_failure) std::rethrow_exception(posted_failure);
     }
 
 private:

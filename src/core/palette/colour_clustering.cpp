@@ -389,12 +389,16 @@ void fill_freed_places(Clustering& clustering, std::size_t count)
 }  // namespace
 
 std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colours,
-                                           std::span<const Oklab> centres)
+                                           std::span<const Oklab> centres,
+                                           ClusteringThreads threads)
 {
     if (centres.empty()) return {};
     // Started first, so that it is up by the time the swaps need it.
     std::optional<HelperThread> helper;
-    if (colours.size() * centres.size() >= WORTH_A_THREAD) helper.emplace();
+    if (threads == ClusteringThreads::UP_TO_TWO &&
+        colours.size() * centres.size() >= WORTH_A_THREAD) {
+        helper.emplace();
+    }
     Clustering clustering(colours, centres);
     clustering.settle(SETTLING_ROUNDS);
     if (colours.empty()) return clustering.result();
@@ -415,10 +419,10 @@ std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colou
 }
 
 std::vector<WeightedColour> cluster_colours(std::span<const WeightedColour> colours,
-                                            std::size_t count)
+                                            std::size_t count, ClusteringThreads threads)
 {
     if (colours.size() <= count) return {colours.begin(), colours.end()};
-    return refine_centres(colours, seed_centres(colours, count));
+    return refine_centres(colours, seed_centres(colours, count), threads);
 }
 
 }  // namespace quillory
