@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/huge_page_block.h"
+#include "base/zeroed_memory.h"
 #include "palette/colour_clustering.h"
 
 namespace quillory {
@@ -21,16 +21,17 @@ constexpr float OKLAB_CELL = 0.012f;
 // The pixels summed by 6-bit-per-channel sRGB cell, each weighted by its
 // opacity. A photo uses few of the 262,144 cells: a table of four bytes a
 // cell points into the sums of the used ones only, eight times less to clear.
-// Both live in fresh huge-page blocks: they come zeroed from the system, so
-// nothing clears them, the first touch of each 2 MiB faults once instead of
-// 512 times, and the sums, with room for every cell the pixels can use, never
-// move as cells are met.
+// Both come zeroed from the system, so nothing clears them, and the sums,
+// with room for every cell the pixels can use, never move as cells are met.
+// For a photo's many pixels they are huge pages, so that touching most of
+// the table faults once a 2 MiB instead of 512 times.
 class SrgbCells {
 public:
     // Room for the cells of `pixel_count` pixels.
     explicit SrgbCells(std::size_t pixel_count)
-        : table_(CELL_COUNT * sizeof(std::uint32_t)),
-          sums_memory_((std::min(pixel_count, CELL_COUNT) + 1) * sizeof(Sums))
+        : table_(CELL_COUNT * sizeof(std::uint32_t), pages_for(pixel_count)),
+          sums_memory_((std::min(pixel_count, CELL_COUNT) + 1) * sizeof(Sums),
+                       pages_for(pixel_count))
     {
     }
 
@@ -70,15 +71,25 @@ private:
     static constexpr std::size_t CELL_COUNT = std::size_t{1} << (3 * BITS_PER_CHANNEL);
     static constexpr std::uint32_t UNUSED = 0;  // slot 0 holds no cell: fresh pages are UNUSED
 
-    // Fresh zeroed pages hold zeroed tables and sums, which need no constructor.
+    // Below this many pixels few of the table's pages are touched, and the
+    // sums are small: clearing whole huge pages would cost more.
+    static constexpr std::size_t HUGE_PAGES_FROM = 16'384;
+
+    static ZeroedMemory::Pages pages_for(std::size_t pixel_count)
+    {
+        return pixel_count >= HUGE_PAGES_FROM ? ZeroedMemory::Pages::HUGE
+                                              : ZeroedMemory::Pages::ORDINARY;
+    }
+
+    // Zeroed memory holds zeroed tables and sums, which need no constructor.
     [[nodiscard]] std::uint32_t* slot_of_cell() const
     {
         return reinterpret_cast<std::uint32_t*>(table_.data());
     }
     [[nodiscard]] Sums* sums() const { return reinterpret_cast<Sums*>(sums_memory_.data()); }
 
-    HugePageBlock table_;
-    HugePageBlock sums_memory_;
+    ZeroedMemory table_;
+    ZeroedMemory sums_memory_;
     std::size_t used_ = 0;
 };
 

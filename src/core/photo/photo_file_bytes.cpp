@@ -4,9 +4,18 @@
 #include <stdexcept>
 
 namespace quillory {
+namespace {
+
+// From this size on a file goes into huge pages: a quarter of one is worth clearing.
+constexpr std::size_t HUGE_FROM = std::size_t{512} << 10;
+
+}  // namespace
 
 PhotoFileBytes::PhotoFileBytes(std::size_t size, std::size_t capacity)
-    : memory_(capacity), capacity_(capacity), size_(std::min(size, capacity))
+    : memory_(capacity,
+              capacity >= HUGE_FROM ? ZeroedMemory::Pages::HUGE : ZeroedMemory::Pages::ORDINARY),
+      capacity_(capacity),
+      size_(std::min(size, capacity))
 {
 }
 

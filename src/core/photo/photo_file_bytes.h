@@ -3,14 +3,14 @@
 #include <cstddef>
 #include <span>
 
-#include "base/huge_page_block.h"
+#include "base/zeroed_memory.h"
 
 namespace quillory {
 
-// A file's bytes in fresh huge-page memory that nothing clears first, with
-// room for a few more: a large photo is read into it with one fault a 2 MiB
-// and no pass of zeroes before the read, where a vector takes a fault and a
-// zero for every 4 KiB it is given.
+// A file's bytes in fresh memory that nothing clears first, with room for a
+// few more: a large photo is read into huge pages, one fault a 2 MiB and no
+// pass of zeroes before the read, where a vector takes a fault and a pass of
+// zeroes for every 4 KiB it is given; a small file into ordinary memory.
 class PhotoFileBytes {
 public:
     // Room for `capacity` bytes, all zero, `size` of them held (at most `capacity`).
@@ -28,7 +28,7 @@ public:
     void append(std::span<const unsigned char> more);
 
 private:
-    HugePageBlock memory_;
+    ZeroedMemory memory_;
     std::size_t capacity_;
     std::size_t size_;
 };
