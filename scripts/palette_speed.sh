@@ -44,7 +44,7 @@ if [[ -n $largest ]]; then
   baseline_photos=("$baseline")
 fi
 export QUILLORY_BENCH_PHOTOS="${baseline_photos[*]:-}"
-printf '%-5s %-40s %8s %8s %8s %6s %6s\n' round photo warm_ms process djpeg_ms warm/dj proc/dj
+printf '%-5s %-46s %8s %8s %8s %6s %6s\n' round photo warm_ms process djpeg_ms warm/dj proc/dj
 for round in $(seq 1 "$rounds"); do
   for photo in "$photos"/*.jpg "${baseline_photos[@]}"; do
     name=$(basename "$photo")
@@ -58,7 +58,7 @@ for round in $(seq 1 "$rounds"); do
 import json, sys
 round_, name, warm, report = sys.argv[1], sys.argv[2], float(sys.argv[3]), sys.argv[4]
 process, djpeg = (run["median"] * 1000 for run in json.load(open(report))["results"])
-print(f"{round_:5s} {name:40s} {warm:8.1f} {process:8.1f} {djpeg:8.1f} "
+print(f"{round_:5s} {name:46s} {warm:8.1f} {process:8.1f} {djpeg:8.1f} "
       f"{warm / djpeg:6.2f} {process / djpeg:6.2f}")
 PY
   done
