@@ -1,9 +1,13 @@
 #include <QDir>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <deque>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "imaging.h"
 #include "palette/palette.h"
@@ -18,11 +22,26 @@ const char* const PHOTOS[] = {"astronaut.png",
                               "picosdeeuropa_by_Aitzol_Berasategi.jpg",
                               "seeding_by_Clements_Engelhardt.jpg"};
 
+// A shared photo's path by its name; a path made at run time stays as it is.
 std::string photo_path(const char* name)
 {
     return QDir(QStringLiteral(QUILLORY_TEST_PHOTOS))
         .filePath(QString::fromUtf8(name))
         .toStdString();
+}
+
+// Photos made at run time, which no repository holds: the paths in
+// QUILLORY_BENCH_PHOTOS, separated by ':' (scripts/palette_speed.sh gives
+// a baseline copy of the largest progressive photo this way).
+std::vector<std::string> photos_made_at_run_time()
+{
+    std::vector<std::string> paths;
+    const char* const listed = std::getenv("QUILLORY_BENCH_PHOTOS");
+    for (const QString& path :
+         QString::fromLocal8Bit(listed ? listed : "").split(u':', Qt::SkipEmptyParts)) {
+        paths.push_back(path.toStdString());
+    }
+    return paths;
 }
 
 // The whole "Valitse kuva" analysis: decoding at preview size (the preview
@@ -73,7 +92,8 @@ void preview_photo(benchmark::State& state, const char* name)
     }
 }
 
-void register_benchmarks()
+// Each kind of benchmark for the photo at `path`, named by `name`.
+void register_photo(const std::string& name, const std::string& path)
 {
     const std::pair<const char*, void (*)(benchmark::State&, const char*)> KINDS[] = {
         {"preview", preview_photo},
@@ -81,13 +101,21 @@ void register_benchmarks()
         {"decode+extract", choose_photo},
         {"extract", cluster_palette},
     };
-    for (const char* name : PHOTOS) {
-        for (const auto& [kind, run] : KINDS) {
-            benchmark::RegisterBenchmark(("Palette/" + std::string(kind) + "/" + name).c_str(), run,
-                                         name)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();  // libvips decodes and encodes on threads of its own
-        }
+    static std::deque<std::string> kept_paths;  // held by the benchmarks until the end
+    const char* const kept = kept_paths.emplace_back(path).c_str();
+    for (const auto& [kind, run] : KINDS) {
+        benchmark::RegisterBenchmark(("Palette/" + std::string(kind) + "/" + name).c_str(), run,
+                                     kept)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();  // libvips decodes and encodes on threads of its own
+    }
+}
+
+void register_benchmarks()
+{
+    for (const char* name : PHOTOS) register_photo(name, name);
+    for (const std::string& path : photos_made_at_run_time()) {
+        register_photo(QFileInfo(QString::fromStdString(path)).fileName().toStdString(), path);
     }
 }
 

@@ -138,6 +138,56 @@ TEST(ColourClustering, NoMoreColoursThanAskedForComeBackAsTheyAre)
     }
 }
 
+// Colours spread at random over the Oklab box a photo's colours fill,
+// weighted as a photo's cells are: a few heavy, most light.
+std::vector<WeightedColour> random_colours(int count, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<float> lightness(0, 1);
+    std::uniform_real_distribution<float> hue(-0.25f, 0.25f);
+    std::exponential_distribution<double> weight(0.01);
+    std::vector<WeightedColour> colours(static_cast<std::size_t>(count));
+    for (WeightedColour& colour : colours) {
+        colour = {{lightness(generator), hue(generator), hue(generator)}, 1 + weight(generator)};
+    }
+    return colours;
+}
+
+struct ThreadedClustering {
+    int colours;
+    std::size_t count;
+    unsigned seed;
+};
+
+class ClusteringOnTwoThreads : public testing::TestWithParam<ThreadedClustering> {};
+
+// The second thread makes one of each swap's two tries and nothing else, so
+// the palette must be the very same bits as from one thread.
+TEST_P(ClusteringOnTwoThreads, GivesTheSameClustersAsOneThread)
+{
+    const std::vector<WeightedColour> colours = random_colours(GetParam().colours, GetParam().seed);
+
+    const std::vector<WeightedColour> alone =
+        cluster_colours(colours, GetParam().count, ClusteringThreads::ONE);
+    const std::vector<WeightedColour> shared =
+        cluster_colours(colours, GetParam().count, ClusteringThreads::UP_TO_TWO);
+
+    ASSERT_EQ(shared.size(), alone.size());
+    for (std::size_t index = 0; index < alone.size(); ++index) {
+        EXPECT_EQ(shared[index].colour.l, alone[index].colour.l) << "cluster " << index;
+        EXPECT_EQ(shared[index].colour.a, alone[index].colour.a) << "cluster " << index;
+        EXPECT_EQ(shared[index].colour.b, alone[index].colour.b) << "cluster " << index;
+        EXPECT_EQ(shared[index].weight, alone[index].weight) << "cluster " << index;
+    }
+}
+
+// Each large enough for the second thread (a photo's 2,000 points and 50
+// colours are), at the usual palette size and a small and a large one.
+INSTANTIATE_TEST_SUITE_P(Photos, ClusteringOnTwoThreads,
+                         testing::Values(ThreadedClustering{2200, 50, 1},
+                                         ThreadedClustering{6000, 12, 2},
+                                         ThreadedClustering{1500, 64, 3}));
+
 TEST(ColourClustering, NothingToClusterOrNoCentresGiveNoWeight)
 {
     EXPECT_TRUE(refine_centres(crowd(0.5f, 3, 1), {}).empty());

@@ -33,18 +33,29 @@ unsigned char* map_aligned(std::size_t length)
 
 }  // namespace
 
+unsigned char* map_huge_pages(std::size_t bytes)
+{
+    const std::size_t length = rounded_up(bytes == 0 ? 1 : bytes, HUGE_PAGE_BYTES);
+    unsigned char* const start = map_aligned(length);
+    // Only advice: without it the pages are ordinary ones, and just as usable.
+    (void)madvise(start, length, MADV_HUGEPAGE);
+    return start;
+}
+
+void unmap_huge_pages(unsigned char* start, std::size_t bytes)
+{
+    munmap(start, rounded_up(bytes == 0 ? 1 : bytes, HUGE_PAGE_BYTES));
+}
+
 HugePageBlock::HugePageBlock(std::size_t bytes)
     : memory_(nullptr, Unmap{rounded_up(bytes == 0 ? 1 : bytes, HUGE_PAGE_BYTES)})
 {
-    const std::size_t length = size();
-    memory_.reset(map_aligned(length));
-    // Only advice: without it the pages are ordinary ones, and just as usable.
-    (void)madvise(memory_.get(), length, MADV_HUGEPAGE);
+    memory_.reset(map_huge_pages(size()));
 }
 
 void HugePageBlock::Unmap::operator()(unsigned char* start) const
 {
-    munmap(start, length);
+    unmap_huge_pages(start, length);
 }
 
 }  // namespace quillory

@@ -5,6 +5,14 @@
 
 namespace quillory {
 
+// Fresh zeroed memory of `bytes` rounded up to whole 2 MiB, mapped at a 2 MiB
+// boundary and advised for transparent huge pages; throws std::bad_alloc
+// when the system has no room. Given back with unmap_huge_pages.
+[[nodiscard]] unsigned char* map_huge_pages(std::size_t bytes);
+
+// Gives back what map_huge_pages(bytes) gave, `bytes` as asked then.
+void unmap_huge_pages(unsigned char* start, std::size_t bytes);
+
 // Memory for a large raster that is touched once: fresh zeroed pages, mapped
 // at a 2 MiB boundary and advised for transparent huge pages, so that the
 // first touch faults one 2 MiB page at a time instead of 512 of 4 KiB (on a

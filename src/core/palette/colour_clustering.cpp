@@ -1,10 +1,11 @@
 #include "palette/colour_clustering.h"
 
+#include "base/helper_thread.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -322,7 +323,7 @@ Clustering swapped(const Clustering& clustering, std::size_t centre, const Oklab
 // one crowd stay there. Moving one of them to where the picture is covered
 // worst, and letting the others settle around it, often covers better and
 // spreads wider at once.
-void spread_crowded_centres(Clustering& clustering)
+void spread_crowded_centres(Clustering& clustering, HelperThread* helper)
 {
     const std::size_t pairs = clustering.size() * (clustering.size() - 1) / 2;
     const std::size_t max_failures = std::min(MAX_FAILED_SWAPS_IN_A_ROW, pairs);
@@ -332,22 +333,25 @@ void spread_crowded_centres(Clustering& clustering)
         const auto [first, second] = clustering.closest_pair(failures);
         const Oklab target = *clustering.worst_covered_colour();
         // Either centre of the pair may be the one to move; the two tries are
-        // independent, so the second runs on another core meanwhile when it
-        // is worth a thread (otherwise in turn, when asked for).
-        const auto launch = clustering.distances_per_round() >= WORTH_A_THREAD
-                                ? std::launch::async
-                                : std::launch::deferred;
-        std::future<Clustering> second_try =
-            std::async(launch, swapped, std::cref(clustering), second, target);
-        std::optional<Clustering> kept;
-        for (Clustering candidate : {swapped(clustering, first, target), second_try.get()}) {
-            if (const double score = candidate.score(); score < best) {
+        // independent, so the second runs on the helper meanwhile, if any.
+        std::optional<Clustering> tries[2];
+        const auto try_first = [&] { tries[0] = swapped(clustering, first, target); };
+        const auto try_second = [&] { tries[1] = swapped(clustering, second, target); };
+        if (helper) {
+            helper->run_both(try_first, try_second);
+        } else {
+            try_first();
+            try_second();
+        }
+        std::optional<Clustering>* kept = nullptr;
+        for (std::optional<Clustering>& candidate : tries) {
+            if (const double score = candidate->score(); score < best) {
                 best = score;
-                kept = std::move(candidate);
+                kept = &candidate;
             }
         }
         if (kept) {
-            clustering = std::move(*kept);
+            clustering = std::move(**kept);
             failures = 0;
         } else {
             ++failures;
@@ -385,13 +389,20 @@ void fill_freed_places(Clustering& clustering, std::size_t count)
 }  // namespace
 
 std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colours,
-                                           std::span<const Oklab> centres)
+                                           std::span<const Oklab> centres,
+                                           ClusteringThreads threads)
 {
     if (centres.empty()) return {};
+    // Started first, so that it is up by the time the swaps need it.
+    std::optional<HelperThread> helper;
+    if (threads == ClusteringThreads::UP_TO_TWO &&
+        colours.size() * centres.size() >= WORTH_A_THREAD) {
+        helper.emplace();
+    }
     Clustering clustering(colours, centres);
     clustering.settle(SETTLING_ROUNDS);
     if (colours.empty()) return clustering.result();
-    spread_crowded_centres(clustering);
+    spread_crowded_centres(clustering, helper ? &*helper : nullptr);
     clustering.settle(MEDIAN_ROUNDS, CentreKind::MEDIAN);
     const std::size_t count = clustering.size();
     std::vector<Oklab> distinct = distinct_centres(clustering.result());
@@ -408,10 +419,10 @@ std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colou
 }
 
 std::vector<WeightedColour> cluster_colours(std::span<const WeightedColour> colours,
-                                            std::size_t count)
+                                            std::size_t count, ClusteringThreads threads)
 {
     if (colours.size() <= count) return {colours.begin(), colours.end()};
-    return refine_centres(colours, seed_centres(colours, count));
+    return refine_centres(colours, seed_centres(colours, count), threads);
 }
 
 }  // namespace quillory

@@ -40,6 +40,11 @@ private:
     double weight_ = 0;
 };
 
+// Whether a clustering may hand half of its work to a second thread, which
+// it does only when the work is large enough to be worth one. Either way the
+// result is the same.
+enum class ClusteringThreads { ONE, UP_TO_TWO };
+
 // At most `count` colours that stand for `colours` (which must be distinct),
 // each a noticeable difference from the others:
 // a weighted k-means in Oklab seeded by k-means++ with a fixed seed, then
@@ -47,8 +52,9 @@ private:
 // result's weight is that of the colours nearest to it; a centre that no
 // colour is nearest to comes back with weight 0. The same input always gives
 // the same result.
-[[nodiscard]] std::vector<WeightedColour> cluster_colours(std::span<const WeightedColour> colours,
-                                                          std::size_t count);
+[[nodiscard]] std::vector<WeightedColour> cluster_colours(
+    std::span<const WeightedColour> colours, std::size_t count,
+    ClusteringThreads threads = ClusteringThreads::UP_TO_TWO);
 
 // Lloyd's rounds from `centres` until no colour changes its centre (at most
 // ten), then swaps: a centre of a crowded pair moves to the colour that is
@@ -59,7 +65,8 @@ private:
 // pushed apart; of those that stay that close only the heaviest is kept, so
 // a nearly one-coloured picture gets fewer, truly distinct colours. Results
 // as for cluster_colours, one per centre kept.
-[[nodiscard]] std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colours,
-                                                         std::span<const Oklab> centres);
+[[nodiscard]] std::vector<WeightedColour> refine_centres(
+    std::span<const WeightedColour> colours, std::span<const Oklab> centres,
+    ClusteringThreads threads = ClusteringThreads::UP_TO_TWO);
 
 }  // namespace quillory

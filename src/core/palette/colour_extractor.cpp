@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
-#include <new>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
+#include "base/zeroed_memory.h"
 #include "palette/colour_clustering.h"
 
 namespace quillory {
@@ -22,15 +21,18 @@ constexpr float OKLAB_CELL = 0.012f;
 // The pixels summed by 6-bit-per-channel sRGB cell, each weighted by its
 // opacity. A photo uses few of the 262,144 cells: a table of four bytes a
 // cell points into the sums of the used ones only, eight times less to clear.
-// The table comes zeroed from calloc, which (at least in a fresh process, such
-// as a command-line tool's) takes a block this large straight from the system
-// as untouched zero pages: a small image then touches only the pages of the
-// cells it uses instead of clearing the whole megabyte.
+// Both come zeroed from the system, so nothing clears them, and the sums,
+// with room for every cell the pixels can use, never move as cells are met.
+// For a photo's many pixels they are huge pages, so that touching most of
+// the table faults once a 2 MiB instead of 512 times.
 class SrgbCells {
 public:
-    SrgbCells()
+    // Room for the cells of `pixel_count` pixels.
+    explicit SrgbCells(std::size_t pixel_count)
+        : table_(CELL_COUNT * sizeof(std::uint32_t), pages_for(pixel_count)),
+          sums_memory_((std::min(pixel_count, CELL_COUNT) + 1) * sizeof(Sums),
+                       pages_for(pixel_count))
     {
-        if (slot_of_cell_ == nullptr) throw std::bad_alloc();
     }
 
     void add(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t alpha)
@@ -38,12 +40,9 @@ public:
         constexpr int shift = 8 - BITS_PER_CHANNEL;
         const std::uint32_t cell = (red >> shift) << (2 * BITS_PER_CHANNEL) |
                                    (green >> shift) << BITS_PER_CHANNEL | (blue >> shift);
-        std::uint32_t& slot = slot_of_cell_[cell];
-        if (slot == UNUSED) {
-            slot = static_cast<std::uint32_t>(sums_.size());
-            sums_.emplace_back();
-        }
-        Sums& sum = sums_[slot];
+        std::uint32_t& slot = slot_of_cell()[cell];
+        if (slot == UNUSED) slot = static_cast<std::uint32_t>(++used_);
+        Sums& sum = sums()[slot];
         sum.weight += alpha;
         sum.red += alpha * red;
         sum.green += alpha * green;
@@ -54,12 +53,12 @@ public:
     [[nodiscard]] std::vector<WeightedColour> mean_colours() const
     {
         std::vector<WeightedColour> colours;
-        colours.reserve(sums_.size() - 1);
-        for (auto sum = sums_.begin() + 1; sum != sums_.end(); ++sum) {
-            const auto weight = static_cast<double>(sum->weight);
-            colours.push_back({oklab_from_srgb(static_cast<float>(sum->red / weight),
-                                               static_cast<float>(sum->green / weight),
-                                               static_cast<float>(sum->blue / weight)),
+        colours.reserve(used_);
+        for (const Sums& sum : std::span(sums() + 1, used_)) {
+            const auto weight = static_cast<double>(sum.weight);
+            colours.push_back({oklab_from_srgb(static_cast<float>(sum.red / weight),
+                                               static_cast<float>(sum.green / weight),
+                                               static_cast<float>(sum.blue / weight)),
                                weight});
         }
         return colours;
@@ -67,24 +66,38 @@ public:
 
 private:
     struct Sums {
-        std::uint64_t weight = 0, red = 0, green = 0, blue = 0;
+        std::uint64_t weight, red, green, blue;
     };
-    static constexpr std::uint32_t UNUSED = 0;  // slot 0 holds no cell
+    static constexpr std::size_t CELL_COUNT = std::size_t{1} << (3 * BITS_PER_CHANNEL);
+    static constexpr std::uint32_t UNUSED = 0;  // slot 0 holds no cell: fresh pages are UNUSED
 
-    struct FreeTable {
-        void operator()(std::uint32_t* table) const { std::free(table); }
-    };
-    static_assert(UNUSED == 0, "calloc clears the table to UNUSED");
+    // Below this many pixels few of the table's pages are touched, and the
+    // sums are small: clearing whole huge pages would cost more.
+    static constexpr std::size_t HUGE_PAGES_FROM = 16'384;
 
-    std::unique_ptr<std::uint32_t[], FreeTable> slot_of_cell_{static_cast<std::uint32_t*>(
-        std::calloc(std::size_t{1} << (3 * BITS_PER_CHANNEL), sizeof(std::uint32_t)))};
-    std::vector<Sums> sums_ = std::vector<Sums>(1);
+    static ZeroedMemory::Pages pages_for(std::size_t pixel_count)
+    {
+        return pixel_count >= HUGE_PAGES_FROM ? ZeroedMemory::Pages::HUGE
+                                              : ZeroedMemory::Pages::ORDINARY;
+    }
+
+    // Zeroed memory holds zeroed tables and sums, which need no constructor.
+    [[nodiscard]] std::uint32_t* slot_of_cell() const
+    {
+        return reinterpret_cast<std::uint32_t*>(table_.data());
+    }
+    [[nodiscard]] Sums* sums() const { return reinterpret_cast<Sums*>(sums_memory_.data()); }
+
+    ZeroedMemory table_;
+    ZeroedMemory sums_memory_;
+    std::size_t used_ = 0;
 };
 
 // The opaque pixels' colours, gathered by sRGB cell.
 std::vector<WeightedColour> srgb_histogram(const PixelImage& image)
 {
-    SrgbCells cells;
+    SrgbCells cells(static_cast<std::size_t>(image.width()) *
+                    static_cast<std::size_t>(image.height()));
     const std::uint8_t* pixel = image.data();
     const std::uint8_t* const end = pixel + image.byte_count();
     switch (image.channels()) {

@@ -9,6 +9,11 @@
 namespace quillory {
 namespace {
 
+bool ends_with_end_marker(std::span<const unsigned char> jpeg)
+{
+    return jpeg.size() >= 4 && std::ranges::equal(jpeg.last(2), JPEG_END_MARKER);
+}
+
 constexpr long long ANALYSIS_PIXELS = 65'000;
 
 [[noreturn]] void too_heavy(const std::string& reason)
@@ -107,9 +112,15 @@ PhotoFormat photo_format(std::span<const unsigned char> file)
 
 JpegEnding end_with_end_marker(std::vector<unsigned char>& jpeg)
 {
-    const bool ends = jpeg.size() >= 4 && jpeg[jpeg.size() - 2] == 0xff && jpeg.back() == 0xd9;
-    if (ends) return JpegEnding::OWN_END_MARKER;
-    jpeg.insert(jpeg.end(), {0xff, 0xd9});
+    if (ends_with_end_marker(jpeg)) return JpegEnding::OWN_END_MARKER;
+    jpeg.insert(jpeg.end(), JPEG_END_MARKER.begin(), JPEG_END_MARKER.end());
+    return JpegEnding::END_MARKER_ADDED;
+}
+
+JpegEnding end_with_end_marker(PhotoFileBytes& jpeg)
+{
+    if (ends_with_end_marker(jpeg.bytes())) return JpegEnding::OWN_END_MARKER;
+    jpeg.append(JPEG_END_MARKER);
     return JpegEnding::END_MARKER_ADDED;
 }
 

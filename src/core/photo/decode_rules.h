@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "photo/decode_cost.h"
 #include "photo/photo.h"
+#include "photo/photo_file_bytes.h"
 #include "photo/pixel_image.h"
 
 namespace quillory {
@@ -30,6 +32,12 @@ enum class JpegEnding { OWN_END_MARKER, END_MARKER_ADDED };
 // it happened to read ahead. Appends the marker when it is missing, and
 // says which it was.
 JpegEnding end_with_end_marker(std::vector<unsigned char>& jpeg);
+// The same for a file read with room after it (see read_photo_file_bytes):
+// throws std::length_error when there is no room for the marker.
+JpegEnding end_with_end_marker(PhotoFileBytes& jpeg);
+
+// A JPEG's end marker: the bytes end_with_end_marker may append.
+inline constexpr std::array<unsigned char, 2> JPEG_END_MARKER{0xff, 0xd9};
 
 // What the file's header says, read without decoding any pixels.
 struct PhotoHeader {

@@ -1,6 +1,7 @@
 #include "photo/photo_file.h"
 
 #include <cerrno>
+#include <span>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,25 +63,26 @@ private:
     int descriptor_;
 };
 
-}  // namespace
-
-std::vector<unsigned char> read_photo_file(const std::string& path)
+// The size of the regular file open as `file` at `path`, checked as
+// read_photo_file promises.
+std::size_t checked_size(const Descriptor& file, const std::string& path)
 {
-    // Looked at before opening, so that no device is opened at all; looked at
-    // again through the descriptor, in case the name changed meanwhile.
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) fail_to_open(path, errno);
-    check_is_regular(status, path);
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) fail_to_open(path, errno);
     if (::fstat(file.get(), &status) != 0) fail_to_open(path, errno);
     check_is_regular(status, path);
     check_size(status);
+    return static_cast<std::size_t>(status.st_size);
+}
 
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(status.st_size));
+// Reads `file` into `room` until it is full or the file ends (it may have
+// shrunk since its size was looked at); returns how many bytes came.
+std::size_t read_into(const Descriptor& file, std::span<unsigned char> room,
+                      const std::string& path)
+{
     std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+    while (filled < room.size()) {
+        const ssize_t got = ::read(file.get(), room.data() + filled, room.size() - filled);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             throw PhotoError("Tiedostoa " + file_name(path) +
@@ -89,8 +91,41 @@ std::vector<unsigned char> read_photo_file(const std::string& path)
         if (got == 0) break;  // the file shrank while it was read
         filled += static_cast<std::size_t>(got);
     }
-    bytes.resize(filled);
+    return filled;
+}
+
+// Opens the file at `path` as read_photo_file promises and reads it whole
+// into a buffer from make_buffer(its size), which must hold that many bytes
+// and shrink to the bytes that came with shrink(buffer, count).
+template <typename MakeBuffer, typename Shrink>
+auto read_whole_file(const std::string& path, MakeBuffer make_buffer, Shrink shrink)
+{
+    // Looked at before opening, so that no device is opened at all; looked at
+    // again through the descriptor, in case the name changed meanwhile.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) fail_to_open(path, errno);
+    check_is_regular(status, path);
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const std::size_t size = checked_size(file, path);
+    auto bytes = make_buffer(size);
+    shrink(bytes, read_into(file, std::span(bytes.data(), size), path));
     return bytes;
+}
+
+}  // namespace
+
+std::vector<unsigned char> read_photo_file(const std::string& path)
+{
+    return read_whole_file(
+        path, [](std::size_t size) { return std::vector<unsigned char>(size); },
+        [](std::vector<unsigned char>& bytes, std::size_t count) { bytes.resize(count); });
+}
+
+PhotoFileBytes read_photo_file_bytes(const std::string& path, std::size_t room_after)
+{
+    return read_whole_file(
+        path, [&](std::size_t size) { return PhotoFileBytes(size, size + room_after); },
+        [](PhotoFileBytes& bytes, std::size_t count) { bytes.shrink_to(count); });
 }
 
 }  // namespace quillory

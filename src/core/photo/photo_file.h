@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "photo/photo_file_bytes.h"
+
 namespace quillory {
 
 // Files beyond this size are refused before they are read: no photo of the
@@ -15,5 +17,9 @@ inline constexpr std::uint64_t MAX_PHOTO_FILE_BYTES = 256ULL << 20;
 // empty files and files over MAX_PHOTO_FILE_BYTES are refused at once.
 // Throws PhotoError saying why, in Finnish.
 [[nodiscard]] std::vector<unsigned char> read_photo_file(const std::string& path);
+
+// The file at `path` as read_photo_file reads it, with room for `room_after`
+// more bytes after it, in memory that nothing cleared before the read.
+[[nodiscard]] PhotoFileBytes read_photo_file_bytes(const std::string& path, std::size_t room_after);
 
 }  // namespace quillory

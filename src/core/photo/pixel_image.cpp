@@ -2,8 +2,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+
+#include "base/huge_page_block.h"
 
 namespace quillory {
+namespace {
+
+// From this size on an image's bytes go into huge pages: a quarter of one is worth clearing.
+constexpr std::size_t HUGE_FROM = std::size_t{512} << 10;
+
+}  // namespace
+
+std::uint8_t* PixelImage::allocate_bytes(std::size_t count)
+{
+    if (count >= HUGE_FROM) return map_huge_pages(count);
+    return std::allocator<std::uint8_t>().allocate(count);
+}
+
+void PixelImage::free_bytes(std::uint8_t* bytes, std::size_t count)
+{
+    if (count >= HUGE_FROM) return unmap_huge_pages(bytes, count);
+    std::allocator<std::uint8_t>().deallocate(bytes, count);
+}
 
 PixelImage::PixelImage(int width, int height, int channels)
     : width_(width),

@@ -56,10 +56,27 @@ public:
     void cut_to(ImageSize size);
 
 private:
+    // A large image's bytes in huge pages, whose first touch faults once a
+    // 2 MiB instead of 512 times (see HugePageBlock); a small one's from the heap.
+    template <typename Byte>
+    struct Allocator {
+        using value_type = Byte;
+        Allocator() = default;
+        template <typename Other>
+        explicit Allocator(const Allocator<Other>&)
+        {
+        }
+        [[nodiscard]] Byte* allocate(std::size_t count) { return allocate_bytes(count); }
+        void deallocate(Byte* bytes, std::size_t count) { free_bytes(bytes, count); }
+        friend bool operator==(const Allocator&, const Allocator&) = default;
+    };
+    [[nodiscard]] static std::uint8_t* allocate_bytes(std::size_t count);
+    static void free_bytes(std::uint8_t* bytes, std::size_t count);
+
     int width_ = 0;
     int height_ = 0;
     int channels_ = 3;
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t, Allocator<std::uint8_t>> bytes_;
 };
 
 }  // namespace quillory
