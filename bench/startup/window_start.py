@@ -4,6 +4,7 @@ mapped on a private X server, in turns, and prints the medians.
 
 usage: window_start.py RUNS NAME=COMMAND...   (run inside an X session: DISPLAY set)"""
 import os
+import select
 import shlex
 import statistics
 import subprocess
@@ -11,6 +12,8 @@ import sys
 import time
 
 from Xlib import X, display
+
+TIMEOUT_SECONDS = 20
 
 
 def time_to_window(command):
@@ -23,6 +26,13 @@ def time_to_window(command):
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         while True:
+            # A program that dies or hangs before its window maps fails the run
+            # instead of leaving it waiting for an event that never comes.
+            if not screen.pending_events():
+                select.select([screen.fileno()], [], [], 1.0)
+                if process.poll() is not None or time.perf_counter() - start > TIMEOUT_SECONDS:
+                    raise RuntimeError(f"no window from {command[0]}")
+                continue
             event = screen.next_event()
             if event.type == X.MapNotify:
                 return time.perf_counter() - start
