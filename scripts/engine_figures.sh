@@ -73,6 +73,7 @@ for photo in "$progressive" "$scratch/baseline.jpg"; do
 done
 
 if ((with_window)); then
+    unset QT_QPA_PLATFORM  # these two need the windows on the X server
     xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp -noreset" \
         /usr/bin/python3 bench/startup/window_start.py 20 \
         "qt-floor=build/bench/quillory_qt_floor" "quillory=build/src/quillory" | tail -n 1
