@@ -13,7 +13,12 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 scripts/build.sh
 # The photo and recipe paths over every fuzzing seed and regression, once each: the same
 # inputs every run (scripts/fuzz.sh SECONDS explores new ones).
-scripts/fuzz.sh --replay 2>&1 | grep -E "^(Running|Executed|\*\*\*)" | tail -n 8
+# A failure shows all it printed (a build error too), a success its summary.
+if ! replay=$(scripts/fuzz.sh --replay 2>&1); then
+  printf '%s\n' "$replay" >&2
+  exit 1
+fi
+grep -E "^(Running|Executed|\*\*\*)" <<<"$replay" | tail -n 8
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
 
 QUILLORY_BUILD_DIR=build-sanitize scripts/build.sh -DQUILLORY_SANITIZE=ON \

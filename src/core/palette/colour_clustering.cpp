@@ -335,8 +335,12 @@ void spread_crowded_centres(Clustering& clustering, HelperThread* helper)
         // Either centre of the pair may be the one to move; the two tries are
         // independent, so the second runs on the helper meanwhile, if any.
         std::optional<Clustering> tries[2];
-        const auto try_first = [&] { tries[0] = swapped(clustering, first, target); };
-        const auto try_second = [&] { tries[1] = swapped(clustering, second, target); };
+        const auto try_first = [&, centre = first] {
+            tries[0] = swapped(clustering, centre, target);
+        };
+        const auto try_second = [&, centre = second] {
+            tries[1] = swapped(clustering, centre, target);
+        };
         if (helper) {
             helper->run_both(try_first, try_second);
         } else {
