@@ -42,6 +42,15 @@ unsigned char* map_huge_pages(std::size_t bytes)
     return start;
 }
 
+void advise_huge_pages(const void* start, std::size_t bytes)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t first = rounded_up(address, HUGE_PAGE_BYTES);
+    const std::uintptr_t end = (address + bytes) / HUGE_PAGE_BYTES * HUGE_PAGE_BYTES;
+    if (first >= end) return;
+    (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 void unmap_huge_pages(unsigned char* start, std::size_t bytes)
 {
     munmap(start, rounded_up(bytes == 0 ? 1 : bytes, HUGE_PAGE_BYTES));

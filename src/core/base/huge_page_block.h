@@ -13,6 +13,11 @@ namespace quillory {
 // Gives back what map_huge_pages(bytes) gave, `bytes` as asked then.
 void unmap_huge_pages(unsigned char* start, std::size_t bytes);
 
+// Advises the whole 2 MiB pages inside `bytes` from `start`, memory taken but
+// not yet touched (a large vector just reserved), for transparent huge pages:
+// only advice, the memory stays as usable whatever the system grants.
+void advise_huge_pages(const void* start, std::size_t bytes);
+
 // Memory for a large raster that is touched once: fresh zeroed pages, mapped
 // at a 2 MiB boundary and advised for transparent huge pages, so that the
 // first touch faults one 2 MiB page at a time instead of 512 of 4 KiB (on a
