@@ -9,6 +9,8 @@
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "studio_fixture.h"
@@ -70,6 +72,23 @@ QColor active_colour(QPushButton* button)
     const QColor colour = painted_colour(button);
     button->setDown(false);
     return colour;
+}
+
+// How many pixels of a check box's indicator are the tick's white.
+int white_pixels_in_indicator(QCheckBox* check)
+{
+    QStyleOptionButton option;
+    option.initFrom(check);
+    const QRect indicator =
+        check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+    const QImage painted = check->grab().toImage();
+    int white = 0;
+    for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+        for (int x = indicator.left(); x <= indicator.right(); ++x) {
+            if (painted.pixelColor(x, y) == Qt::white) ++white;
+        }
+    }
+    return white;
 }
 
 // Notes the window's icon as the window's first paint begins.
@@ -139,6 +158,25 @@ TEST_F(StudioWindowLook, ButtonsAndStatusCardWearTheirStyles)
     EXPECT_EQ(active_colour(window.close_button()), QColor("#c4d2e3"));
     EXPECT_EQ(painted_colour(window.status_label()->parentWidget()), QColor("#0b1220"));
     EXPECT_EQ(painted_colour(window.canvas_host()), QColor("#e2e8f0"));
+}
+
+// The auto-save box draws its tick itself; the style sheet gives only the box.
+TEST_F(StudioWindowLook, AutoSaveBoxShowsItsTickOnlyWhileTicked)
+{
+    QCheckBox* check = studio->window().autosave_check();
+    studio->window().show();
+    const struct {
+        bool checked;
+        bool enabled;
+        bool shows_tick;
+    } cases[] = {
+        {true, true, true}, {false, true, false}, {true, false, true}, {false, false, false}};
+    for (const auto& row : cases) {
+        check->setChecked(row.checked);
+        check->setEnabled(row.enabled);
+        EXPECT_EQ(white_pixels_in_indicator(check) > 10, row.shows_tick)
+            << "checked " << row.checked << ", enabled " << row.enabled;
+    }
 }
 
 TEST_F(StudioWindowLook, SidebarKeepsItsWidthWhileTheCanvasGrows)

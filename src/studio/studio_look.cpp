@@ -76,7 +76,7 @@ QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator {
     background-color: PANEL_BG;
 }
 QCheckBox[studioStyle="Studio.TCheckbutton"]::indicator:checked {
-    background-color: ACCENT; border-color: ACCENT; image: url(:/check_mark.svg);
+    background-color: ACCENT; border-color: ACCENT;
 }
 QCheckBox[studioStyle="Studio.TCheckbutton"]:focus { color: white; }
 QCheckBox[studioStyle="Studio.TCheckbutton"]:disabled { color: #7b8392; }

@@ -35,6 +35,7 @@
 #include "retired_widget.h"
 #include "studio_look.h"
 #include "studio_settings.h"
+#include "ticked_check_box.h"
 #include "turtle_canvas.h"
 #include "wrapping_label.h"
 
@@ -497,7 +498,7 @@ QWidget* StudioWindow::build_sidebar(StudioSettings& settings)
     column_in(parameter_row_);
     gaps_.add_spaced(column, parameter_row_, 0, 18);
 
-    autosave_check_ = styled<QCheckBox>(
+    autosave_check_ = styled<TickedCheckBox>(
         "Studio.TCheckbutton", QStringLiteral("Tallenna valmis art automaattisesti"), sidebar);
     bind_check(autosave_check_, settings.autosave_var);
     gaps_.add_spaced(column, autosave_check_, 0, 18, Qt::AlignLeft);
