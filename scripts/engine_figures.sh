@@ -7,11 +7,26 @@
 # window, and palettes against `djpeg -scale 1/8` (progressive, and a baseline
 # transcode of the same photo made here with jpegtran).
 #
-#   scripts/engine_figures.sh [--no-window]   # --no-window skips the two X runs
+#   scripts/engine_figures.sh [--no-window] [--two-cores]
+#     --no-window  skips the two X runs
+#     --two-cores  runs every command on the machine's first two cores only, as
+#                  on a two-core laptop (the threads follow what they may use)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 with_window=1
-[[ "${1:-}" == "--no-window" ]] && with_window=0
+for option in "$@"; do
+    case $option in
+        --no-window) with_window=0 ;;
+        --two-cores) ;;
+        *)
+            echo "usage: scripts/engine_figures.sh [--no-window] [--two-cores]" >&2
+            exit 2
+            ;;
+    esac
+done
+if [[ " $* " == *" --two-cores "* && -z "${QUILLORY_ON_TWO_CORES:-}" ]]; then
+    QUILLORY_ON_TWO_CORES=1 exec taskset -c 0,1 "$0" "$@"
+fi
 scripts/build.sh >/dev/null
 export QT_QPA_PLATFORM=offscreen
 photos=${QUILLORY_PHOTOS:-../shared/testdata/photos}
@@ -20,7 +35,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 render=build/tools/quillory-render
 
-echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg); cores: $(nproc)"
 
 # The A2 walk every drawing figure uses.
 cat >"$scratch/a2.recipe" <<'EOF'
