@@ -16,6 +16,7 @@
 #include "studio_fixture.h"
 #include "studio_window.h"
 #include "turtle_canvas.h"
+#include "wrapping_label.h"
 
 namespace quillory {
 namespace {
@@ -203,6 +204,27 @@ TEST_F(StudioWindowLook, LongStatusWrapsInsteadOfWideningTheSidebar)
     QCoreApplication::processEvents();
     EXPECT_EQ(window.choose_button()->width(), sidebar);
     EXPECT_LE(window.status_label()->width(), 320);
+}
+
+// The label keeps the height it last measured; each change of its text, its
+// font or the width asked must measure again.
+TEST(WrappingLabelHeight, FollowsEachChangeOfTextFontAndWidth)
+{
+    const QString short_text = QStringLiteral("Kuva tallennettu.");
+    const QString long_text = QString("Piirtäminen epäonnistui. ").repeated(6);
+    WrappingLabel label(short_text);
+    const int one_line = label.heightForWidth(300);
+    EXPECT_EQ(label.heightForWidth(300), one_line);
+    label.setText(long_text);
+    const int long_lines = label.heightForWidth(300);
+    EXPECT_GT(long_lines, one_line);
+    EXPECT_GT(label.heightForWidth(150), long_lines);
+    label.setText(short_text);
+    EXPECT_EQ(label.heightForWidth(300), one_line);
+    QFont larger = label.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    label.setFont(larger);
+    EXPECT_GT(label.heightForWidth(300), one_line);
 }
 
 using SettingsPanelTest = testing::StudioFixture;

@@ -36,10 +36,19 @@ int WrappingLabel::margins_height() const
     return margins.top() + margins.bottom() + 2 * margin();
 }
 
+int WrappingLabel::text_height(int text_width) const
+{
+    TextHeight& last = last_height_;
+    if (last.text_width != text_width || last.text != text() || last.font != font()) {
+        QTextLayout layout(text());
+        last = {text(), font(), text_width, lay_out(layout, text_width)};
+    }
+    return last.height;
+}
+
 int WrappingLabel::heightForWidth(int width) const
 {
-    QTextLayout layout(text());
-    return lay_out(layout, std::max(width - margins_width(), 1)) + margins_height();
+    return text_height(std::max(width - margins_width(), 1)) + margins_height();
 }
 
 QSize WrappingLabel::sizeHint() const
