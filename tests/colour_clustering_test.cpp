@@ -188,6 +188,73 @@ INSTANTIATE_TEST_SUITE_P(Photos, ClusteringOnTwoThreads,
                                          ThreadedClustering{6000, 12, 2},
                                          ThreadedClustering{1500, 64, 3}));
 
+// Colours on a lattice, all of one weight: many colours lie equally far
+// from two centres, so ties decide where they go.
+std::vector<WeightedColour> lattice_colours()
+{
+    std::vector<WeightedColour> colours;
+    for (int l = 0; l < 4; ++l) {
+        for (int a = 0; a < 4; ++a) {
+            for (int b = 0; b < 4; ++b) {
+                colours.push_back(
+                    {{0.25f * static_cast<float>(l), 0.125f * static_cast<float>(a - 2),
+                      0.125f * static_cast<float>(b - 2)},
+                     1});
+            }
+        }
+    }
+    return colours;
+}
+
+struct PinnedClustering {
+    const char* name;
+    std::vector<WeightedColour> colours;
+    std::size_t count;
+    std::vector<WeightedColour> clusters;  // to the last bit, as the clustering first gave them
+};
+
+class PinnedClusters : public testing::TestWithParam<PinnedClustering> {};
+
+// A palette must not change by a bit when the clustering is made faster:
+// the same photo gives the same colours in every version of the program.
+TEST_P(PinnedClusters, AreTheSameToTheLastBit)
+{
+    const std::vector<WeightedColour> clusters =
+        cluster_colours(GetParam().colours, GetParam().count, ClusteringThreads::ONE);
+
+    const std::vector<WeightedColour>& pinned = GetParam().clusters;
+    ASSERT_EQ(clusters.size(), pinned.size());
+    for (std::size_t index = 0; index < pinned.size(); ++index) {
+        EXPECT_EQ(clusters[index].colour.l, pinned[index].colour.l) << "cluster " << index;
+        EXPECT_EQ(clusters[index].colour.a, pinned[index].colour.a) << "cluster " << index;
+        EXPECT_EQ(clusters[index].colour.b, pinned[index].colour.b) << "cluster " << index;
+        EXPECT_EQ(clusters[index].weight, pinned[index].weight) << "cluster " << index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PinnedClusters,
+    testing::Values(
+        PinnedClustering{
+            "random",
+            random_colours(400, 11),
+            6,
+            {{{0x1.b5443p-3f, 0x1.ad090ap-7f, -0x1.290932p-3f}, 0x1.fcc3530569622p+12},
+             {{0x1.cce7ccp-1f, 0x1.8b6e22p-4f, 0x1.3ed4b2p-3f}, 0x1.165fbe402ad43p+12},
+             {{0x1.15cep-1f, -0x1.53afccp-7f, 0x1.c71d7ap-4f}, 0x1.fbaeaaa992a5cp+12},
+             {{0x1.7f6e2ep-3f, -0x1.e1c8f6p-6f, 0x1.6fa48ap-4f}, 0x1.c387d8f71c0d9p+12},
+             {{0x1.ae82dep-1f, -0x1.d6d11cp-4f, -0x1.289f72p-5f}, 0x1.54ecff3739f37p+12},
+             {{0x1.6abdfap-1f, 0x1.09c53ep-3f, -0x1.ee6fd4p-4f}, 0x1.2829d3fc83c9ap+12}}},
+        PinnedClustering{"ties",
+                         lattice_colours(),
+                         5,
+                         {{{0x1.6d49fp-4f, -0x1.9258ccp-3f, -0x1.e3df8p-4f}, 0x1.8p+3},
+                          {{0x1.000002p-1f, -0x1.000002p-4f, -0x1p-4f}, 0x1p+4},
+                          {{0x1.495b06p-3f, -0x1.c207eep-8f, 0x1.24b19ap-4f}, 0x1.8p+3},
+                          {{0x1p-3f, 0x1p-4f, -0x1.8p-3f}, 0x1p+3},
+                          {{0x1.8p-1f, -0x1.000002p-4f, -0x1p-4f}, 0x1p+4}}}),
+    [](const testing::TestParamInfo<PinnedClustering>& info) { return info.param.name; });
+
 TEST(ColourClustering, NothingToClusterOrNoCentresGiveNoWeight)
 {
     EXPECT_TRUE(refine_centres(crowd(0.5f, 3, 1), {}).empty());
