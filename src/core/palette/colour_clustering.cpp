@@ -40,6 +40,106 @@ constexpr int JOINS = 4;
 // Below this many distances a round (about 0.1 ms), a thread costs more than it saves.
 constexpr std::size_t WORTH_A_THREAD = 50'000;
 
+// The colours being clustered, an array for each component: the loops over
+// every colour then measure four colours at once.
+struct ColourColumns {
+    explicit ColourColumns(std::span<const WeightedColour> colours)
+    {
+        for (const WeightedColour& colour : colours) {
+            l.push_back(colour.colour.l);
+            a.push_back(colour.colour.a);
+            b.push_back(colour.colour.b);
+            weight.push_back(colour.weight);
+            weighted.push_back(WeightedMean::weighted(colour));
+        }
+    }
+
+    [[nodiscard]] std::size_t size() const { return weight.size(); }
+    [[nodiscard]] bool empty() const { return weight.empty(); }
+    [[nodiscard]] Oklab colour(std::size_t index) const { return {l[index], a[index], b[index]}; }
+
+    std::vector<float> l, a, b;
+    std::vector<double> weight;
+    // What a mean's WeightedMean adds of each colour, the same every round.
+    std::vector<Oklab> weighted;
+};
+
+// Colours measured against every centre: each one's nearest centre (the
+// first of equally near ones) and its distances to that and to the second
+// nearest, as comparing the centres one by one for each colour finds them.
+// It compares one centre with all the colours at a time, four colours at once.
+class NearestCentres {
+public:
+    void clear() { colours_.clear(), l_.clear(), a_.clear(), b_.clear(); }
+
+    void add(const ColourColumns& colours, std::size_t index)
+    {
+        colours_.push_back(index);
+        l_.push_back(colours.l[index]);
+        a_.push_back(colours.a[index]);
+        b_.push_back(colours.b[index]);
+    }
+
+    void measure(std::span<const Oklab> centres)
+    {
+        const std::size_t count = colours_.size();
+        nearest_.assign(count, 0);
+        nearest_distance_.assign(count, std::numeric_limits<float>::max());
+        second_distance_.assign(count, std::numeric_limits<float>::max());
+        for (std::size_t centre = 0; centre < centres.size(); ++centre) {
+            compare_with(centres[centre], static_cast<std::uint32_t>(centre));
+        }
+        for (float& distance : nearest_distance_) distance = std::sqrt(distance);
+        for (float& distance : second_distance_) distance = std::sqrt(distance);
+    }
+
+    // After measure(): the colours added, their nearest centres and distances.
+    [[nodiscard]] std::span<const std::size_t> colours() const { return colours_; }
+    [[nodiscard]] std::span<const std::uint32_t> nearest() const { return nearest_; }
+    [[nodiscard]] std::span<const float> nearest_distance() const { return nearest_distance_; }
+    [[nodiscard]] std::span<const float> second_distance() const { return second_distance_; }
+
+private:
+    // Squared distances until measure() ends.
+    void compare_with(const Oklab centre_colour, std::uint32_t centre)
+    {
+        const float* const l = l_.data();
+        const float* const a = a_.data();
+        const float* const b = b_.data();
+        float* const nearest_squared = nearest_distance_.data();
+        float* const second_squared = second_distance_.data();
+        std::uint32_t* const nearest = nearest_.data();
+        for (std::size_t index = 0; index < colours_.size(); ++index) {
+            const float squared =
+                squared_distance({l[index], a[index], b[index]}, centre_colour);
+            // Read and written whatever the comparison, so the loop needs no branch.
+            const float nearest_so_far = nearest_squared[index];
+            const float second_so_far = second_squared[index];
+            const bool nearer = squared < nearest_so_far;
+            second_squared[index] = nearer                     ? nearest_so_far
+                                    : squared >= second_so_far ? second_so_far
+                                                               : squared;
+            nearest_squared[index] = nearer ? squared : nearest_so_far;
+            nearest[index] = nearer ? centre : nearest[index];
+        }
+    }
+
+    std::vector<std::size_t> colours_;
+    std::vector<float> l_, a_, b_;
+    std::vector<std::uint32_t> nearest_;
+    std::vector<float> nearest_distance_, second_distance_;
+};
+
+// Working memory that a copy starts without: what it held is never read again.
+template <typename Memory>
+struct ScratchMemory {
+    ScratchMemory() = default;
+    ScratchMemory(const ScratchMemory&) {}
+    ScratchMemory& operator=(const ScratchMemory&) { return *this; }
+
+    Memory memory;
+};
+
 // Weighted colours, centres, and which centre each colour is nearest to.
 // Each colour keeps an upper bound on the distance to its centre and a lower
 // bound on the distance to every other centre (Hamerly's bounds); a colour
@@ -50,20 +150,23 @@ enum class CentreKind { MEAN, MEDIAN };
 
 class Clustering {
 public:
-    Clustering(std::span<const WeightedColour> colours, std::span<const Oklab> centres)
-        : colours_(colours),
+    Clustering(const ColourColumns& colours, std::span<const Oklab> centres)
+        : colours_(&colours),
           centres_(centres.begin(), centres.end()),
           nearest_(colours.size()),
           upper_(colours.size()),
           lower_(colours.size())
     {
-        for (std::size_t index = 0; index < colours_.size(); ++index) assign_to_nearest(index);
+        NearestCentres& remeasured = remeasured_.memory;
+        remeasured.clear();
+        for (std::size_t index = 0; index < colours.size(); ++index) remeasured.add(colours, index);
+        assign_to_nearest(remeasured);
     }
 
     [[nodiscard]] std::size_t size() const { return centres_.size(); }
 
     // How many colour-to-centre distances a round measures at the most.
-    [[nodiscard]] std::size_t distances_per_round() const { return colours_.size() * size(); }
+    [[nodiscard]] std::size_t distances_per_round() const { return colours_->size() * size(); }
 
     // Rounds until no centre moves, at most `max_rounds`, each centre put on
     // its colours' mean (Lloyd's rounds) or their median; afterwards every
@@ -75,7 +178,7 @@ public:
             if (std::ranges::all_of(moves, [](float move) { return move == 0; })) break;
             reassign_after(moves);
         }
-        for (std::size_t index = 0; index < colours_.size(); ++index) {
+        for (std::size_t index = 0; index < colours_->size(); ++index) {
             upper_[index] = distance_to(index, nearest_[index]);
         }
     }
@@ -110,15 +213,15 @@ public:
     {
         std::optional<std::size_t> worst;
         double worst_share = -1;
-        for (std::size_t index = 0; index < colours_.size(); ++index) {
-            const double share = colours_[index].weight * upper_[index];
+        for (std::size_t index = 0; index < colours_->size(); ++index) {
+            const double share = colours_->weight[index] * upper_[index];
             if (upper_[index] >= farther_than && share > worst_share) {
                 worst_share = share;
                 worst = index;
             }
         }
         if (!worst) return std::nullopt;
-        return colours_[*worst].colour;
+        return colours_->colour(*worst);
     }
 
     // Adds a centre at `colour`; the colours nearer to it than to their
@@ -126,14 +229,17 @@ public:
     void add_centre(const Oklab& colour)
     {
         centres_.push_back(colour);
-        for (std::size_t index = 0; index < colours_.size(); ++index) {
+        NearestCentres& remeasured = remeasured_.memory;
+        remeasured.clear();
+        for (std::size_t index = 0; index < colours_->size(); ++index) {
             const float distance = distance_to(index, centres_.size() - 1);
             if (distance < upper_[index]) {
-                assign_to_nearest(index);
+                remeasured.add(*colours_, index);
             } else {
                 lower_[index] = std::min(lower_[index], distance);
             }
         }
+        assign_to_nearest(remeasured);
     }
 
     [[nodiscard]] std::vector<WeightedColour> result() const
@@ -141,8 +247,8 @@ public:
         std::vector<WeightedColour> clusters(size());
         for (std::size_t centre = 0; centre < size(); ++centre)
             clusters[centre].colour = centres_[centre];
-        for (std::size_t index = 0; index < colours_.size(); ++index) {
-            clusters[nearest_[index]].weight += colours_[index].weight;
+        for (std::size_t index = 0; index < colours_->size(); ++index) {
+            clusters[nearest_[index]].weight += colours_->weight[index];
         }
         return clusters;
     }
@@ -161,30 +267,21 @@ private:
 
     [[nodiscard]] float distance_to(std::size_t index, std::size_t centre) const
     {
-        return std::sqrt(squared_distance(colours_[index].colour, centres_[centre]));
+        return std::sqrt(squared_distance(colours_->colour(index), centres_[centre]));
     }
 
-    // Measures one colour against every centre: its nearest and the bounds exact.
-    void assign_to_nearest(std::size_t index)
+    // Measures the colours added to `remeasured` against every centre: their
+    // nearest and their bounds exact.
+    void assign_to_nearest(NearestCentres& remeasured)
     {
-        const Oklab& colour = colours_[index].colour;
-        float nearest = std::numeric_limits<float>::max();
-        float second = nearest;
-        std::size_t nearest_centre = 0;
-        for (std::size_t centre = 0; centre < size(); ++centre) {
-            const float distance = squared_distance(colour, centres_[centre]);
-            if (distance >= second) continue;
-            if (distance < nearest) {
-                second = nearest;
-                nearest = distance;
-                nearest_centre = centre;
-            } else {
-                second = distance;
-            }
+        remeasured.measure(centres_);
+        const std::span<const std::size_t> colours = remeasured.colours();
+        for (std::size_t measured = 0; measured < colours.size(); ++measured) {
+            const std::size_t index = colours[measured];
+            nearest_[index] = remeasured.nearest()[measured];
+            upper_[index] = remeasured.nearest_distance()[measured];
+            lower_[index] = remeasured.second_distance()[measured];
         }
-        nearest_[index] = static_cast<std::uint32_t>(nearest_centre);
-        upper_[index] = std::sqrt(nearest);
-        lower_[index] = std::sqrt(second);
     }
 
     // Widens the bounds by how far the centres moved, and measures anew
@@ -200,21 +297,40 @@ private:
         std::ranges::partial_sort(by_move, by_move.begin() + static_cast<std::ptrdiff_t>(ranked),
                                   std::greater{},
                                   [&](std::size_t centre) { return moves[centre]; });
-        const std::span<const std::size_t> movers(by_move.data(), measured);
         const float farthest_unmeasured = measured < size() ? moves[by_move[measured]] : 0.0f;
+        for (float& lower : lower_) lower -= farthest_unmeasured;
+        for (std::size_t mover = 0; mover < measured; ++mover) bound_by(by_move[mover]);
+
         const std::vector<float> half_gaps = half_gap_to_nearest_centre();
-        for (std::size_t index = 0; index < colours_.size(); ++index) {
+        NearestCentres& remeasured = remeasured_.memory;
+        remeasured.clear();
+        for (std::size_t index = 0; index < colours_->size(); ++index) {
             const std::size_t centre = nearest_[index];
             upper_[index] += moves[centre];
-            lower_[index] -= farthest_unmeasured;
-            for (const std::size_t mover : movers) {
-                if (mover != centre)
-                    lower_[index] = std::min(lower_[index], distance_to(index, mover));
-            }
             const float bound = std::max(lower_[index], half_gaps[centre]);
             if (upper_[index] <= bound) continue;
             upper_[index] = distance_to(index, centre);
-            if (upper_[index] > bound) assign_to_nearest(index);
+            if (upper_[index] > bound) remeasured.add(*colours_, index);
+        }
+        assign_to_nearest(remeasured);
+    }
+
+    // Lowers the bound on each colour's distance to the centres it is not
+    // nearest to, to its distance from `mover` if that is one of them.
+    void bound_by(std::size_t mover)
+    {
+        const Oklab centre = centres_[mover];
+        const auto mover_index = static_cast<std::uint32_t>(mover);
+        const float* const l = colours_->l.data();
+        const float* const a = colours_->a.data();
+        const float* const b = colours_->b.data();
+        const std::uint32_t* const nearest = nearest_.data();
+        float* const lower = lower_.data();
+        for (std::size_t index = 0; index < colours_->size(); ++index) {
+            const float distance =
+                std::sqrt(squared_distance({l[index], a[index], b[index]}, centre));
+            const float lowered = std::min(lower[index], distance);
+            lower[index] = nearest[index] != mover_index ? lowered : lower[index];
         }
     }
 
@@ -241,13 +357,16 @@ private:
     std::vector<float> move_centres(CentreKind kind)
     {
         std::vector<WeightedMean> members(size());
-        for (std::size_t index = 0; index < colours_.size(); ++index) {
-            WeightedColour member = colours_[index];
-            if (kind == CentreKind::MEDIAN) {
-                member.weight /=
+        for (std::size_t index = 0; index < colours_->size(); ++index) {
+            WeightedMean& centre = members[nearest_[index]];
+            if (kind == CentreKind::MEAN) {
+                centre.add_weighted(colours_->weighted[index], colours_->weight[index]);
+            } else {
+                const double weight =
+                    colours_->weight[index] /
                     std::max(distance_to(index, nearest_[index]), MEDIAN_DISTANCE_FLOOR);
+                centre.add({colours_->colour(index), weight});
             }
-            members[nearest_[index]].add(member);
         }
         std::vector<float> moves(size());
         for (std::size_t centre = 0; centre < size(); ++centre) {
@@ -263,9 +382,9 @@ private:
     {
         double distance = 0;
         double weight = 0;
-        for (std::size_t index = 0; index < colours_.size(); ++index) {
-            distance += colours_[index].weight * upper_[index];
-            weight += colours_[index].weight;
+        for (std::size_t index = 0; index < colours_->size(); ++index) {
+            distance += colours_->weight[index] * upper_[index];
+            weight += colours_->weight[index];
         }
         return weight > 0 ? distance / weight : 0;
     }
@@ -281,42 +400,45 @@ private:
         return std::sqrt(*tenth);
     }
 
-    std::span<const WeightedColour> colours_;
+    const ColourColumns* colours_;
     std::vector<Oklab> centres_;
     std::vector<std::uint32_t> nearest_;
     std::vector<float> upper_;  // the colour's distance to its centre, or more
     std::vector<float> lower_;  // its distance to every other centre, or less
+    ScratchMemory<NearestCentres> remeasured_;
 };
 
 // k-means++: the heaviest colour first, then each further centre drawn with
 // probability proportional to its weight times its squared distance from
 // the centres chosen so far.
-std::vector<Oklab> seed_centres(std::span<const WeightedColour> colours, std::size_t count)
+std::vector<Oklab> seed_centres(const ColourColumns& colours, std::size_t count)
 {
     std::mt19937 generator(SEED);
-    std::vector<Oklab> centres{
-        std::ranges::max_element(colours, {}, &WeightedColour::weight)->colour};
+    const auto heaviest = std::ranges::max_element(colours.weight) - colours.weight.begin();
+    std::vector<Oklab> centres{colours.colour(static_cast<std::size_t>(heaviest))};
     std::vector<float> nearest(colours.size(), std::numeric_limits<float>::max());
     std::vector<double> score(colours.size());
     while (centres.size() < count) {
+        const Oklab latest = centres.back();
         for (std::size_t index = 0; index < colours.size(); ++index) {
             nearest[index] =
-                std::min(nearest[index], squared_distance(colours[index].colour, centres.back()));
-            score[index] = colours[index].weight * nearest[index];
+                std::min(nearest[index], squared_distance(colours.colour(index), latest));
+            score[index] = colours.weight[index] * nearest[index];
         }
         std::discrete_distribution<std::size_t> pick(score.begin(), score.end());
-        centres.push_back(colours[pick(generator)].colour);
+        centres.push_back(colours.colour(pick(generator)));
     }
     return centres;
 }
 
-// The clustering with `centre` moved to `target` and the centres settled again.
-Clustering swapped(const Clustering& clustering, std::size_t centre, const Oklab& target)
+// Makes `candidate` the clustering with `centre` moved to `target` and the
+// centres settled again; the candidate's memory is used again.
+void try_swap(const Clustering& clustering, std::size_t centre, const Oklab& target,
+              Clustering& candidate)
 {
-    Clustering candidate = clustering;
+    candidate = clustering;
     candidate.move_centre(centre, target);
     candidate.settle(ROUNDS_AFTER_A_SWAP);
-    return candidate;
 }
 
 // Lloyd's rounds settle where the seeds fell; two centres that settled in
@@ -329,17 +451,17 @@ void spread_crowded_centres(Clustering& clustering, HelperThread* helper)
     const std::size_t max_failures = std::min(MAX_FAILED_SWAPS_IN_A_ROW, pairs);
     double best = clustering.score();
     std::size_t failures = 0;
+    Clustering tries[2] = {clustering, clustering};
     for (int swap = 0; swap < MAX_SWAPS && failures < max_failures; ++swap) {
         const auto [first, second] = clustering.closest_pair(failures);
         const Oklab target = *clustering.worst_covered_colour();
         // Either centre of the pair may be the one to move; the two tries are
         // independent, so the second runs on the helper meanwhile, if any.
-        std::optional<Clustering> tries[2];
         const auto try_first = [&, centre = first] {
-            tries[0] = swapped(clustering, centre, target);
+            try_swap(clustering, centre, target, tries[0]);
         };
         const auto try_second = [&, centre = second] {
-            tries[1] = swapped(clustering, centre, target);
+            try_swap(clustering, centre, target, tries[1]);
         };
         if (helper) {
             helper->run_both(try_first, try_second);
@@ -347,15 +469,15 @@ void spread_crowded_centres(Clustering& clustering, HelperThread* helper)
             try_first();
             try_second();
         }
-        std::optional<Clustering>* kept = nullptr;
-        for (std::optional<Clustering>& candidate : tries) {
-            if (const double score = candidate->score(); score < best) {
+        Clustering* kept = nullptr;
+        for (Clustering& candidate : tries) {
+            if (const double score = candidate.score(); score < best) {
                 best = score;
                 kept = &candidate;
             }
         }
         if (kept) {
-            clustering = std::move(**kept);
+            std::swap(clustering, *kept);
             failures = 0;
         } else {
             ++failures;
@@ -390,11 +512,8 @@ void fill_freed_places(Clustering& clustering, std::size_t count)
     }
 }
 
-}  // namespace
-
-std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colours,
-                                           std::span<const Oklab> centres,
-                                           ClusteringThreads threads)
+std::vector<WeightedColour> refine(const ColourColumns& colours, std::span<const Oklab> centres,
+                                   ClusteringThreads threads)
 {
     if (centres.empty()) return {};
     // Started first, so that it is up by the time the swaps need it.
@@ -422,11 +541,21 @@ std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colou
     return Clustering(colours, distinct).result();
 }
 
+}  // namespace
+
+std::vector<WeightedColour> refine_centres(std::span<const WeightedColour> colours,
+                                           std::span<const Oklab> centres,
+                                           ClusteringThreads threads)
+{
+    return refine(ColourColumns(colours), centres, threads);
+}
+
 std::vector<WeightedColour> cluster_colours(std::span<const WeightedColour> colours,
                                             std::size_t count, ClusteringThreads threads)
 {
     if (colours.size() <= count) return {colours.begin(), colours.end()};
-    return refine_centres(colours, seed_centres(colours, count), threads);
+    const ColourColumns columns(colours);
+    return refine(columns, seed_centres(columns, count), threads);
 }
 
 }  // namespace quillory
