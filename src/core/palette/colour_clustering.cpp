@@ -110,8 +110,7 @@ private:
         float* const second_squared = second_distance_.data();
         std::uint32_t* const nearest = nearest_.data();
         for (std::size_t index = 0; index < colours_.size(); ++index) {
-            const float squared =
-                squared_distance({l[index], a[index], b[index]}, centre_colour);
+            const float squared = squared_distance({l[index], a[index], b[index]}, centre_colour);
             // Read and written whatever the comparison, so the loop needs no branch.
             const float nearest_so_far = nearest_squared[index];
             const float second_so_far = second_squared[index];
@@ -130,14 +129,16 @@ private:
     std::vector<float> nearest_distance_, second_distance_;
 };
 
-// Working memory that a copy starts without: what it held is never read again.
-template <typename Memory>
+// Working memory of a clustering, which a copy starts without: what it held
+// is never read again.
 struct ScratchMemory {
     ScratchMemory() = default;
     ScratchMemory(const ScratchMemory&) {}
     ScratchMemory& operator=(const ScratchMemory&) { return *this; }
 
-    Memory memory;
+    NearestCentres remeasured;
+    // Each colour's own centre, and the distance between them.
+    std::vector<float> centre_l, centre_a, centre_b, distance;
 };
 
 // Weighted colours, centres, and which centre each colour is nearest to.
@@ -157,7 +158,7 @@ public:
           upper_(colours.size()),
           lower_(colours.size())
     {
-        NearestCentres& remeasured = remeasured_.memory;
+        NearestCentres& remeasured = scratch_.remeasured;
         remeasured.clear();
         for (std::size_t index = 0; index < colours.size(); ++index) remeasured.add(colours, index);
         assign_to_nearest(remeasured);
@@ -178,9 +179,8 @@ public:
             if (std::ranges::all_of(moves, [](float move) { return move == 0; })) break;
             reassign_after(moves);
         }
-        for (std::size_t index = 0; index < colours_->size(); ++index) {
-            upper_[index] = distance_to(index, nearest_[index]);
-        }
+        const std::span<const float> distances = distances_to_own_centres();
+        std::ranges::copy(distances, upper_.begin());
     }
 
     // Moves one centre elsewhere and reassigns the colours it concerns.
@@ -229,7 +229,7 @@ public:
     void add_centre(const Oklab& colour)
     {
         centres_.push_back(colour);
-        NearestCentres& remeasured = remeasured_.memory;
+        NearestCentres& remeasured = scratch_.remeasured;
         remeasured.clear();
         for (std::size_t index = 0; index < colours_->size(); ++index) {
             const float distance = distance_to(index, centres_.size() - 1);
@@ -302,7 +302,7 @@ private:
         for (std::size_t mover = 0; mover < measured; ++mover) bound_by(by_move[mover]);
 
         const std::vector<float> half_gaps = half_gap_to_nearest_centre();
-        NearestCentres& remeasured = remeasured_.memory;
+        NearestCentres& remeasured = scratch_.remeasured;
         remeasured.clear();
         for (std::size_t index = 0; index < colours_->size(); ++index) {
             const std::size_t centre = nearest_[index];
@@ -338,13 +338,64 @@ private:
     // colour closer than that to its centre cannot be nearer to another.
     [[nodiscard]] std::vector<float> half_gap_to_nearest_centre() const
     {
-        std::vector<float> gaps(size(), std::numeric_limits<float>::max());
-        for_each_pair([&](std::size_t first, std::size_t second, float squared) {
-            gaps[first] = std::min(gaps[first], squared);
-            gaps[second] = std::min(gaps[second], squared);
-        });
-        for (float& gap : gaps) gap = std::sqrt(gap) / 2;
+        const std::size_t count = size();
+        std::vector<float> columns(3 * count);
+        float* const l = columns.data();
+        float* const a = l + count;
+        float* const b = a + count;
+        for (std::size_t centre = 0; centre < count; ++centre) {
+            l[centre] = centres_[centre].l;
+            a[centre] = centres_[centre].a;
+            b[centre] = centres_[centre].b;
+        }
+        // Each centre against all others, not each pair once, so that the
+        // loops need no branch; a distance measured either way round is the
+        // same to the bit, and the least of them is the same in any order.
+        std::vector<float> gaps(count, std::numeric_limits<float>::max());
+        float* const gap = gaps.data();
+        const auto lower_gaps = [&](const Oklab& centre, std::size_t begin, std::size_t end) {
+            for (std::size_t other = begin; other < end; ++other) {
+                gap[other] =
+                    std::min(gap[other], squared_distance(centre, {l[other], a[other], b[other]}));
+            }
+        };
+        for (std::size_t centre = 0; centre < count; ++centre) {
+            lower_gaps(centres_[centre], 0, centre);
+            lower_gaps(centres_[centre], centre + 1, count);
+        }
+        for (float& half_gap : gaps) half_gap = std::sqrt(half_gap) / 2;
         return gaps;
+    }
+
+    // Each colour's distance to its centre, as distance_to measures it, in
+    // the scratch memory until the next call.
+    std::span<const float> distances_to_own_centres()
+    {
+        const std::size_t count = colours_->size();
+        ScratchMemory& scratch = scratch_;
+        scratch.centre_l.resize(count);
+        scratch.centre_a.resize(count);
+        scratch.centre_b.resize(count);
+        scratch.distance.resize(count);
+        for (std::size_t index = 0; index < count; ++index) {
+            const Oklab& centre = centres_[nearest_[index]];
+            scratch.centre_l[index] = centre.l;
+            scratch.centre_a[index] = centre.a;
+            scratch.centre_b[index] = centre.b;
+        }
+        const float* const l = colours_->l.data();
+        const float* const a = colours_->a.data();
+        const float* const b = colours_->b.data();
+        const float* const centre_l = scratch.centre_l.data();
+        const float* const centre_a = scratch.centre_a.data();
+        const float* const centre_b = scratch.centre_b.data();
+        float* const distance = scratch.distance.data();
+        for (std::size_t index = 0; index < count; ++index) {
+            distance[index] =
+                std::sqrt(squared_distance({l[index], a[index], b[index]},
+                                           {centre_l[index], centre_a[index], centre_b[index]}));
+        }
+        return scratch.distance;
     }
 
     // Moves each centre to the mean of its colours (Lloyd's round) or one
@@ -357,15 +408,17 @@ private:
     std::vector<float> move_centres(CentreKind kind)
     {
         std::vector<WeightedMean> members(size());
-        for (std::size_t index = 0; index < colours_->size(); ++index) {
-            WeightedMean& centre = members[nearest_[index]];
-            if (kind == CentreKind::MEAN) {
-                centre.add_weighted(colours_->weighted[index], colours_->weight[index]);
-            } else {
+        if (kind == CentreKind::MEAN) {
+            for (std::size_t index = 0; index < colours_->size(); ++index) {
+                members[nearest_[index]].add_weighted(colours_->weighted[index],
+                                                      colours_->weight[index]);
+            }
+        } else {
+            const std::span<const float> distances = distances_to_own_centres();
+            for (std::size_t index = 0; index < colours_->size(); ++index) {
                 const double weight =
-                    colours_->weight[index] /
-                    std::max(distance_to(index, nearest_[index]), MEDIAN_DISTANCE_FLOOR);
-                centre.add({colours_->colour(index), weight});
+                    colours_->weight[index] / std::max(distances[index], MEDIAN_DISTANCE_FLOOR);
+                members[nearest_[index]].add({colours_->colour(index), weight});
             }
         }
         std::vector<float> moves(size());
@@ -405,7 +458,7 @@ private:
     std::vector<std::uint32_t> nearest_;
     std::vector<float> upper_;  // the colour's distance to its centre, or more
     std::vector<float> lower_;  // its distance to every other centre, or less
-    ScratchMemory<NearestCentres> remeasured_;
+    ScratchMemory scratch_;
 };
 
 // k-means++: the heaviest colour first, then each further centre drawn with
