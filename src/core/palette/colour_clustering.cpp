@@ -70,19 +70,19 @@ struct ColourColumns {
 // It compares one centre with all the colours at a time, four colours at once.
 class NearestCentres {
 public:
-    void clear() { colours_.clear(), l_.clear(), a_.clear(), b_.clear(); }
-
-    void add(const ColourColumns& colours, std::size_t index)
+    // Measures the colours at `which` in `colours`.
+    void measure(const ColourColumns& colours, std::span<const std::size_t> which,
+                 std::span<const Oklab> centres)
     {
-        colours_.push_back(index);
-        l_.push_back(colours.l[index]);
-        a_.push_back(colours.a[index]);
-        b_.push_back(colours.b[index]);
-    }
-
-    void measure(std::span<const Oklab> centres)
-    {
-        const std::size_t count = colours_.size();
+        const std::size_t count = which.size();
+        l_.resize(count);
+        a_.resize(count);
+        b_.resize(count);
+        for (std::size_t measured = 0; measured < count; ++measured) {
+            l_[measured] = colours.l[which[measured]];
+            a_[measured] = colours.a[which[measured]];
+            b_[measured] = colours.b[which[measured]];
+        }
         nearest_.assign(count, 0);
         nearest_distance_.assign(count, std::numeric_limits<float>::max());
         second_distance_.assign(count, std::numeric_limits<float>::max());
@@ -93,8 +93,7 @@ public:
         for (float& distance : second_distance_) distance = std::sqrt(distance);
     }
 
-    // After measure(): the colours added, their nearest centres and distances.
-    [[nodiscard]] std::span<const std::size_t> colours() const { return colours_; }
+    // After measure(): for each colour measured its nearest centre and distances.
     [[nodiscard]] std::span<const std::uint32_t> nearest() const { return nearest_; }
     [[nodiscard]] std::span<const float> nearest_distance() const { return nearest_distance_; }
     [[nodiscard]] std::span<const float> second_distance() const { return second_distance_; }
@@ -109,7 +108,7 @@ private:
         float* const nearest_squared = nearest_distance_.data();
         float* const second_squared = second_distance_.data();
         std::uint32_t* const nearest = nearest_.data();
-        for (std::size_t index = 0; index < colours_.size(); ++index) {
+        for (std::size_t index = 0; index < l_.size(); ++index) {
             const float squared = squared_distance({l[index], a[index], b[index]}, centre_colour);
             // Read and written whatever the comparison, so the loop needs no branch.
             const float nearest_so_far = nearest_squared[index];
@@ -123,7 +122,6 @@ private:
         }
     }
 
-    std::vector<std::size_t> colours_;
     std::vector<float> l_, a_, b_;
     std::vector<std::uint32_t> nearest_;
     std::vector<float> nearest_distance_, second_distance_;
@@ -137,6 +135,9 @@ struct ScratchMemory {
     ScratchMemory& operator=(const ScratchMemory&) { return *this; }
 
     NearestCentres remeasured;
+    // Colours picked out to measure, and the bound each must stay within.
+    std::vector<std::size_t> listed;
+    std::vector<float> bound;
     // Each colour's own centre, and the distance between them.
     std::vector<float> centre_l, centre_a, centre_b, distance;
 };
@@ -158,10 +159,10 @@ public:
           upper_(colours.size()),
           lower_(colours.size())
     {
-        NearestCentres& remeasured = scratch_.remeasured;
-        remeasured.clear();
-        for (std::size_t index = 0; index < colours.size(); ++index) remeasured.add(colours, index);
-        assign_to_nearest(remeasured);
+        std::vector<std::size_t>& listed = scratch_.listed;
+        listed.resize(colours.size());
+        std::iota(listed.begin(), listed.end(), std::size_t{0});
+        assign_to_nearest(listed);
     }
 
     [[nodiscard]] std::size_t size() const { return centres_.size(); }
@@ -229,17 +230,17 @@ public:
     void add_centre(const Oklab& colour)
     {
         centres_.push_back(colour);
-        NearestCentres& remeasured = scratch_.remeasured;
-        remeasured.clear();
+        std::vector<std::size_t>& listed = scratch_.listed;
+        listed.clear();
         for (std::size_t index = 0; index < colours_->size(); ++index) {
             const float distance = distance_to(index, centres_.size() - 1);
             if (distance < upper_[index]) {
-                remeasured.add(*colours_, index);
+                listed.push_back(index);
             } else {
                 lower_[index] = std::min(lower_[index], distance);
             }
         }
-        assign_to_nearest(remeasured);
+        assign_to_nearest(listed);
     }
 
     [[nodiscard]] std::vector<WeightedColour> result() const
@@ -270,14 +271,14 @@ private:
         return std::sqrt(squared_distance(colours_->colour(index), centres_[centre]));
     }
 
-    // Measures the colours added to `remeasured` against every centre: their
-    // nearest and their bounds exact.
-    void assign_to_nearest(NearestCentres& remeasured)
+    // Measures the colours at `which` against every centre: their nearest
+    // and their bounds exact.
+    void assign_to_nearest(std::span<const std::size_t> which)
     {
-        remeasured.measure(centres_);
-        const std::span<const std::size_t> colours = remeasured.colours();
-        for (std::size_t measured = 0; measured < colours.size(); ++measured) {
-            const std::size_t index = colours[measured];
+        NearestCentres& remeasured = scratch_.remeasured;
+        remeasured.measure(*colours_, which, centres_);
+        for (std::size_t measured = 0; measured < which.size(); ++measured) {
+            const std::size_t index = which[measured];
             nearest_[index] = remeasured.nearest()[measured];
             upper_[index] = remeasured.nearest_distance()[measured];
             lower_[index] = remeasured.second_distance()[measured];
@@ -302,17 +303,30 @@ private:
         for (std::size_t mover = 0; mover < measured; ++mover) bound_by(by_move[mover]);
 
         const std::vector<float> half_gaps = half_gap_to_nearest_centre();
-        NearestCentres& remeasured = scratch_.remeasured;
-        remeasured.clear();
-        for (std::size_t index = 0; index < colours_->size(); ++index) {
+        // Two sieves, the bounds and then the exact distance to the colour's
+        // own centre, list the colours to measure anew; a colour is listed
+        // each time and counted only if it stays, so that no branch guesses.
+        const std::size_t count = colours_->size();
+        std::vector<std::size_t>& listed = scratch_.listed;
+        std::vector<float>& bound = scratch_.bound;
+        listed.resize(count);
+        bound.resize(count);
+        std::size_t doubtful = 0;
+        for (std::size_t index = 0; index < count; ++index) {
             const std::size_t centre = nearest_[index];
             upper_[index] += moves[centre];
-            const float bound = std::max(lower_[index], half_gaps[centre]);
-            if (upper_[index] <= bound) continue;
-            upper_[index] = distance_to(index, centre);
-            if (upper_[index] > bound) remeasured.add(*colours_, index);
+            bound[index] = std::max(lower_[index], half_gaps[centre]);
+            listed[doubtful] = index;
+            doubtful += !(upper_[index] <= bound[index]);
         }
-        assign_to_nearest(remeasured);
+        std::size_t remeasured = 0;
+        for (std::size_t doubt = 0; doubt < doubtful; ++doubt) {
+            const std::size_t index = listed[doubt];
+            upper_[index] = distance_to(index, nearest_[index]);
+            listed[remeasured] = index;
+            remeasured += upper_[index] > bound[index];
+        }
+        assign_to_nearest({listed.data(), remeasured});
     }
 
     // Lowers the bound on each colour's distance to the centres it is not
