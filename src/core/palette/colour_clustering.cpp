@@ -499,13 +499,14 @@ std::vector<Oklab> seed_centres(const ColourColumns& colours, std::size_t count)
 }
 
 // Makes `candidate` the clustering with `centre` moved to `target` and the
-// centres settled again; the candidate's memory is used again.
-void try_swap(const Clustering& clustering, std::size_t centre, const Oklab& target,
-              Clustering& candidate)
+// centres settled again, in the candidate's memory; returns its score.
+double try_swap(const Clustering& clustering, std::size_t centre, const Oklab& target,
+                Clustering& candidate)
 {
     candidate = clustering;
     candidate.move_centre(centre, target);
     candidate.settle(ROUNDS_AFTER_A_SWAP);
+    return candidate.score();
 }
 
 // Lloyd's rounds settle where the seeds fell; two centres that settled in
@@ -524,11 +525,12 @@ void spread_crowded_centres(Clustering& clustering, HelperThread* helper)
         const Oklab target = *clustering.worst_covered_colour();
         // Either centre of the pair may be the one to move; the two tries are
         // independent, so the second runs on the helper meanwhile, if any.
+        double scores[2];
         const auto try_first = [&, centre = first] {
-            try_swap(clustering, centre, target, tries[0]);
+            scores[0] = try_swap(clustering, centre, target, tries[0]);
         };
         const auto try_second = [&, centre = second] {
-            try_swap(clustering, centre, target, tries[1]);
+            scores[1] = try_swap(clustering, centre, target, tries[1]);
         };
         if (helper) {
             helper->run_both(try_first, try_second);
@@ -537,10 +539,10 @@ void spread_crowded_centres(Clustering& clustering, HelperThread* helper)
             try_second();
         }
         Clustering* kept = nullptr;
-        for (Clustering& candidate : tries) {
-            if (const double score = candidate.score(); score < best) {
-                best = score;
-                kept = &candidate;
+        for (std::size_t candidate = 0; candidate < 2; ++candidate) {
+            if (scores[candidate] < best) {
+                best = scores[candidate];
+                kept = &tries[candidate];
             }
         }
         if (kept) {
