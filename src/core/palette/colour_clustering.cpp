@@ -200,6 +200,7 @@ public:
     [[nodiscard]] std::pair<std::size_t, std::size_t> closest_pair(std::size_t rank) const
     {
         std::vector<std::pair<float, std::pair<std::size_t, std::size_t>>> pairs;
+        pairs.reserve(pair_count());
         for_each_pair([&](std::size_t first, std::size_t second, float squared) {
             pairs.push_back({squared, {first, second}});
         });
@@ -255,6 +256,8 @@ public:
     }
 
 private:
+    [[nodiscard]] std::size_t pair_count() const { return size() * (size() - 1) / 2; }
+
     // Calls visit(first, second, squared distance) for each pair of centres.
     template <typename Visit>
     void for_each_pair(Visit visit) const
@@ -459,6 +462,7 @@ private:
     [[nodiscard]] double spread() const
     {
         std::vector<float> distances;
+        distances.reserve(pair_count());
         for_each_pair(
             [&](std::size_t, std::size_t, float squared) { distances.push_back(squared); });
         if (distances.empty()) return 0;
