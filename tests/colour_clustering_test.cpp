@@ -106,16 +106,20 @@ TEST_P(CrowdsApart, AreJoinedOnlyWhenTooCloseToTellApart)
 INSTANTIATE_TEST_SUITE_P(Oklab, CrowdsApart,
                          testing::Values(TwoCrowds{0.01f, 1}, TwoCrowds{0.05f, 2}));
 
-TEST(ColourClustering, NoTwoColoursOfAPaletteAreTooCloseToTellApart)
+// A nearly one-coloured picture: greys within a tenth of lightness.
+std::vector<WeightedColour> nearly_one_coloured()
 {
-    // A nearly one-coloured picture: greys within a tenth of lightness.
     std::vector<WeightedColour> colours;
     for (int index = 0; index < 400; ++index) {
         const float step = static_cast<float>(index) / 400;
         colours.push_back({{0.45f + 0.1f * step, 0.01f * step, -0.01f * step}, 1.0 + index % 7});
     }
+    return colours;
+}
 
-    const std::vector<WeightedColour> clusters = cluster_colours(colours, 50);
+TEST(ColourClustering, NoTwoColoursOfAPaletteAreTooCloseToTellApart)
+{
+    const std::vector<WeightedColour> clusters = cluster_colours(nearly_one_coloured(), 50);
 
     EXPECT_LT(clusters.size(), 50u);
     EXPECT_GE(clusters.size(), 4u);
@@ -206,6 +210,23 @@ std::vector<WeightedColour> lattice_colours()
     return colours;
 }
 
+// A crowd of heavy colours close together and a few light ones far off: the
+// crowd's centres are joined, and their places go to the colours far off.
+std::vector<WeightedColour> crowd_and_outliers(int crowd, int outliers, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::normal_distribution<float> near(0, 0.01f);
+    std::uniform_real_distribution<float> far(-0.2f, 0.2f);
+    std::vector<WeightedColour> colours;
+    for (int index = 0; index < crowd; ++index) {
+        colours.push_back({{0.5f + near(generator), near(generator), near(generator)}, 50});
+    }
+    for (int index = 0; index < outliers; ++index) {
+        colours.push_back({{0.5f + far(generator), far(generator), far(generator)}, 1});
+    }
+    return colours;
+}
+
 struct PinnedClustering {
     const char* name;
     std::vector<WeightedColour> colours;
@@ -252,7 +273,22 @@ INSTANTIATE_TEST_SUITE_P(
                           {{0x1.000002p-1f, -0x1.000002p-4f, -0x1p-4f}, 0x1p+4},
                           {{0x1.495b06p-3f, -0x1.c207eep-8f, 0x1.24b19ap-4f}, 0x1.8p+3},
                           {{0x1p-3f, 0x1p-4f, -0x1.8p-3f}, 0x1p+3},
-                          {{0x1.8p-1f, -0x1.000002p-4f, -0x1p-4f}, 0x1p+4}}}),
+                          {{0x1.8p-1f, -0x1.000002p-4f, -0x1p-4f}, 0x1p+4}}},
+        // Centres joined again and again, and their places given to colours left far.
+        PinnedClustering{"joins",
+                         nearly_one_coloured(),
+                         50,
+                         {{{0x1.12fb2cp-1f, 0x1.1d51bp-7f, -0x1.1d51bp-7f}, 0x1.a2p+8},
+                          {{0x1.d53d7p-2f, 0x1.b01ffep-11f, -0x1.b01ffep-11f}, 0x1.5p+8},
+                          {{0x1.055c94p-1f, 0x1.8c4eeap-8f, -0x1.8c4eeap-8f}, 0x1.aep+8},
+                          {{0x1.ef013ep-2f, 0x1.b5d28p-9f, -0x1.b5d28p-9f}, 0x1.9dp+8}}},
+        PinnedClustering{"freed_places",
+                         crowd_and_outliers(100, 5, 1),
+                         8,
+                         {{{0x1.fa1358p-2f, -0x1.229686p-9f, 0x1.17aaaap-8f}, 0x1.f4p+11},
+                          {{0x1.031c94p-1f, -0x1.6d7078p-7f, -0x1.859294p-6f}, 0x1.2c8p+9},
+                          {{0x1.0b8554p-1f, 0x1.468094p-8f, 0x1.30dce8p-6f}, 0x1.93p+8},
+                          {{0x1.38ea2p-2f, -0x1.dfa71p-6f, -0x1.b3389ep-4f}, 0x1p+0}}}),
     [](const testing::TestParamInfo<PinnedClustering>& info) { return info.param.name; });
 
 TEST(ColourClustering, NothingToClusterOrNoCentresGiveNoWeight)
