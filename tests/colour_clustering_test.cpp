@@ -234,11 +234,11 @@ struct PinnedClustering {
     std::vector<WeightedColour> clusters;  // to the last bit, as the clustering first gave them
 };
 
-class PinnedClusters : public testing::TestWithParam<PinnedClustering> {};
+class ClusteringPinnedToTheBit : public testing::TestWithParam<PinnedClustering> {};
 
 // A palette must not change by a bit when the clustering is made faster:
 // the same photo gives the same colours in every version of the program.
-TEST_P(PinnedClusters, AreTheSameToTheLastBit)
+TEST_P(ClusteringPinnedToTheBit, GivesTheSameClusters)
 {
     const std::vector<WeightedColour> clusters =
         cluster_colours(GetParam().colours, GetParam().count, ClusteringThreads::ONE);
@@ -254,7 +254,7 @@ TEST_P(PinnedClusters, AreTheSameToTheLastBit)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, PinnedClusters,
+    Inputs, ClusteringPinnedToTheBit,
     testing::Values(
         PinnedClustering{
             "random",
