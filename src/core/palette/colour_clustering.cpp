@@ -45,6 +45,9 @@ constexpr std::size_t WORTH_A_THREAD = 50'000;
 struct ColourColumns {
     explicit ColourColumns(std::span<const WeightedColour> colours)
     {
+        for (std::vector<float>* column : {&l, &a, &b}) column->reserve(colours.size());
+        weight.reserve(colours.size());
+        weighted.reserve(colours.size());
         for (const WeightedColour& colour : colours) {
             l.push_back(colour.colour.l);
             a.push_back(colour.colour.a);
@@ -99,7 +102,8 @@ public:
     [[nodiscard]] std::span<const float> second_distance() const { return second_distance_; }
 
 private:
-    // Squared distances until measure() ends.
+    // Compares every colour with one centre; the distances stay squared
+    // until measure() ends.
     void compare_with(const Oklab centre_colour, std::uint32_t centre)
     {
         const float* const l = l_.data();
