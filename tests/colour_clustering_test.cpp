@@ -106,16 +106,20 @@ TEST_P(CrowdsApart, AreJoinedOnlyWhenTooCloseToTellApart)
 INSTANTIATE_TEST_SUITE_P(Oklab, CrowdsApart,
                          testing::Values(TwoCrowds{0.01f, 1}, TwoCrowds{0.05f, 2}));
 
-TEST(ColourClustering, NoTwoColoursOfAPaletteAreTooCloseToTellApart)
+// A nearly one-coloured picture: greys within a tenth of lightness.
+std::vector<WeightedColour> nearly_one_coloured()
 {
-    // A nearly one-coloured picture: greys within a tenth of lightness.
     std::vector<WeightedColour> colours;
     for (int index = 0; index < 400; ++index) {
         const float step = static_cast<float>(index) / 400;
         colours.push_back({{0.45f + 0.1f * step, 0.01f * step, -0.01f * step}, 1.0 + index % 7});
     }
+    return colours;
+}
 
-    const std::vector<WeightedColour> clusters = cluster_colours(colours, 50);
+TEST(ColourClustering, NoTwoColoursOfAPaletteAreTooCloseToTellApart)
+{
+    const std::vector<WeightedColour> clusters = cluster_colours(nearly_one_coloured(), 50);
 
     EXPECT_LT(clusters.size(), 50u);
     EXPECT_GE(clusters.size(), 4u);
@@ -187,6 +191,105 @@ INSTANTIATE_TEST_SUITE_P(Photos, ClusteringOnTwoThreads,
                          testing::Values(ThreadedClustering{2200, 50, 1},
                                          ThreadedClustering{6000, 12, 2},
                                          ThreadedClustering{1500, 64, 3}));
+
+// Colours on a lattice, all of one weight: many colours lie equally far
+// from two centres, so ties decide where they go.
+std::vector<WeightedColour> lattice_colours()
+{
+    std::vector<WeightedColour> colours;
+    for (int l = 0; l < 4; ++l) {
+        for (int a = 0; a < 4; ++a) {
+            for (int b = 0; b < 4; ++b) {
+                colours.push_back(
+                    {{0.25f * static_cast<float>(l), 0.125f * static_cast<float>(a - 2),
+                      0.125f * static_cast<float>(b - 2)},
+                     1});
+            }
+        }
+    }
+    return colours;
+}
+
+// A crowd of heavy colours close together and a few light ones far off: the
+// crowd's centres are joined, and their places go to the colours far off.
+std::vector<WeightedColour> crowd_and_outliers(int crowd, int outliers, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::normal_distribution<float> near(0, 0.01f);
+    std::uniform_real_distribution<float> far(-0.2f, 0.2f);
+    std::vector<WeightedColour> colours;
+    for (int index = 0; index < crowd; ++index) {
+        colours.push_back({{0.5f + near(generator), near(generator), near(generator)}, 50});
+    }
+    for (int index = 0; index < outliers; ++index) {
+        colours.push_back({{0.5f + far(generator), far(generator), far(generator)}, 1});
+    }
+    return colours;
+}
+
+struct PinnedClustering {
+    const char* name;
+    std::vector<WeightedColour> colours;
+    std::size_t count;
+    std::vector<WeightedColour> clusters;  // to the last bit, as the clustering first gave them
+};
+
+class ClusteringPinnedToTheBit : public testing::TestWithParam<PinnedClustering> {};
+
+// A palette must not change by a bit when the clustering is made faster:
+// the same photo gives the same colours in every version of the program.
+TEST_P(ClusteringPinnedToTheBit, GivesTheSameClusters)
+{
+    const std::vector<WeightedColour> clusters =
+        cluster_colours(GetParam().colours, GetParam().count, ClusteringThreads::ONE);
+
+    const std::vector<WeightedColour>& pinned = GetParam().clusters;
+    ASSERT_EQ(clusters.size(), pinned.size());
+    for (std::size_t index = 0; index < pinned.size(); ++index) {
+        EXPECT_EQ(clusters[index].colour.l, pinned[index].colour.l) << "cluster " << index;
+        EXPECT_EQ(clusters[index].colour.a, pinned[index].colour.a) << "cluster " << index;
+        EXPECT_EQ(clusters[index].colour.b, pinned[index].colour.b) << "cluster " << index;
+        EXPECT_EQ(clusters[index].weight, pinned[index].weight) << "cluster " << index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ClusteringPinnedToTheBit,
+    testing::Values(
+        PinnedClustering{
+            "random",
+            random_colours(400, 11),
+            6,
+            {{{0x1.b5443p-3f, 0x1.ad090ap-7f, -0x1.290932p-3f}, 0x1.fcc3530569622p+12},
+             {{0x1.cce7ccp-1f, 0x1.8b6e22p-4f, 0x1.3ed4b2p-3f}, 0x1.165fbe402ad43p+12},
+             {{0x1.15cep-1f, -0x1.53afccp-7f, 0x1.c71d7ap-4f}, 0x1.fbaeaaa992a5cp+12},
+             {{0x1.7f6e2ep-3f, -0x1.e1c8f6p-6f, 0x1.6fa48ap-4f}, 0x1.c387d8f71c0d9p+12},
+             {{0x1.ae82dep-1f, -0x1.d6d11cp-4f, -0x1.289f72p-5f}, 0x1.54ecff3739f37p+12},
+             {{0x1.6abdfap-1f, 0x1.09c53ep-3f, -0x1.ee6fd4p-4f}, 0x1.2829d3fc83c9ap+12}}},
+        PinnedClustering{"ties",
+                         lattice_colours(),
+                         5,
+                         {{{0x1.6d49fp-4f, -0x1.9258ccp-3f, -0x1.e3df8p-4f}, 0x1.8p+3},
+                          {{0x1.000002p-1f, -0x1.000002p-4f, -0x1p-4f}, 0x1p+4},
+                          {{0x1.495b06p-3f, -0x1.c207eep-8f, 0x1.24b19ap-4f}, 0x1.8p+3},
+                          {{0x1p-3f, 0x1p-4f, -0x1.8p-3f}, 0x1p+3},
+                          {{0x1.8p-1f, -0x1.000002p-4f, -0x1p-4f}, 0x1p+4}}},
+        // Centres joined again and again, and their places given to colours left far.
+        PinnedClustering{"joins",
+                         nearly_one_coloured(),
+                         50,
+                         {{{0x1.12fb2cp-1f, 0x1.1d51bp-7f, -0x1.1d51bp-7f}, 0x1.a2p+8},
+                          {{0x1.d53d7p-2f, 0x1.b01ffep-11f, -0x1.b01ffep-11f}, 0x1.5p+8},
+                          {{0x1.055c94p-1f, 0x1.8c4eeap-8f, -0x1.8c4eeap-8f}, 0x1.aep+8},
+                          {{0x1.ef013ep-2f, 0x1.b5d28p-9f, -0x1.b5d28p-9f}, 0x1.9dp+8}}},
+        PinnedClustering{"freed_places",
+                         crowd_and_outliers(100, 5, 1),
+                         8,
+                         {{{0x1.fa1358p-2f, -0x1.229686p-9f, 0x1.17aaaap-8f}, 0x1.f4p+11},
+                          {{0x1.031c94p-1f, -0x1.6d7078p-7f, -0x1.859294p-6f}, 0x1.2c8p+9},
+                          {{0x1.0b8554p-1f, 0x1.468094p-8f, 0x1.30dce8p-6f}, 0x1.93p+8},
+                          {{0x1.38ea2p-2f, -0x1.dfa71p-6f, -0x1.b3389ep-4f}, 0x1p+0}}}),
+    [](const testing::TestParamInfo<PinnedClustering>& info) { return info.param.name; });
 
 TEST(ColourClustering, NothingToClusterOrNoCentresGiveNoWeight)
 {

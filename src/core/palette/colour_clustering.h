@@ -18,12 +18,23 @@ struct WeightedColour {
 // Gathers colours by weight; mean() is their weighted mean colour.
 class WeightedMean {
 public:
-    void add(const WeightedColour& colour)
+    void add(const WeightedColour& colour) { add_weighted(weighted(colour), colour.weight); }
+
+    // What add() sums of a colour: each component times the weight.
+    [[nodiscard]] static Oklab weighted(const WeightedColour& colour)
     {
-        sum_.l += static_cast<float>(colour.weight * colour.colour.l);
-        sum_.a += static_cast<float>(colour.weight * colour.colour.a);
-        sum_.b += static_cast<float>(colour.weight * colour.colour.b);
-        weight_ += colour.weight;
+        return {static_cast<float>(colour.weight * colour.colour.l),
+                static_cast<float>(colour.weight * colour.colour.a),
+                static_cast<float>(colour.weight * colour.colour.b)};
+    }
+
+    // add() of a colour whose weighted() components are already known.
+    void add_weighted(const Oklab& weighted_colour, double weight)
+    {
+        sum_.l += weighted_colour.l;
+        sum_.a += weighted_colour.a;
+        sum_.b += weighted_colour.b;
+        weight_ += weight;
     }
 
     [[nodiscard]] double weight() const { return weight_; }
