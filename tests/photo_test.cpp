@@ -20,6 +20,7 @@
 #include "imaging.h"
 #include "palette/colour_extractor.h"
 #include "palette/palette.h"
+#include "photo/decode_rules.h"
 #include "photo/jpeg_decoding.h"
 #include "test_support.h"
 #include "vips_runtime.h"
@@ -291,7 +292,7 @@ const BadFile BAD_FILES[] = {
          const QByteArray png = some_png();
          write_file(path, png.left(png.size() / 2));
      },
-     "Kuvaa ei voitu lukea: tiedosto on vioittunut tai vajaa."},
+     "Kuvaa ei voitu lukea: tiedosto on vajaa, sen kuvadata loppuu kesken."},
     {"claims_more.jpg",
      [](const QString& path) { write_file(path, claiming_larger_size(some_jpeg(), 14142)); },
      "Kuvaa ei voitu lukea: tiedosto on vajaa, sen kuvadata loppuu kesken."},
@@ -317,6 +318,35 @@ TEST_P(UnusableFile, FailsWithADescription)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnusableFile, ::testing::ValuesIn(BAD_FILES), testing::CaseName());
+
+// A PNG of a signature, IHDR, IDAT and IEND (12 bytes: length, name and CRC),
+// changed by each row.
+TEST(PngCutShort, WhenAChunkRunsPastTheEndOfTheFile)
+{
+    const QByteArray png = some_png();
+    const qsizetype iend = png.size() - 12;
+    const struct {
+        const char* change;
+        QByteArray file;
+        bool cut_short;
+    } cases[] = {
+        {"whole", png, false},
+        {"only IEND missing", png.left(iend), false},
+        {"bytes after IEND", png + QByteArray(5, 'x'), false},
+        {"IEND's CRC cut", png.left(png.size() - 1), true},
+        {"cut in the image data", png.left(png.size() / 2), true},
+        {"cut in IEND's length", png.left(iend + 2), true},
+        {"the signature cut", png.left(5), true},
+        {"a chunk claiming more than the file",
+         png.left(iend) + QByteArray::fromHex("7fffffff") + "IDAT", true},
+    };
+    for (const auto& row : cases) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(row.file.constData());
+        EXPECT_EQ(png_is_cut_short({bytes, static_cast<std::size_t>(row.file.size())}),
+                  row.cut_short)
+            << row.change;
+    }
+}
 
 class TestPhoto : public ::testing::TestWithParam<const char*> {};
 

@@ -122,6 +122,7 @@ Photo decode_photo_with_vips(std::vector<unsigned char> file, const DecodeLimits
     ensure_vips_started();
     const bool jpeg = photo_format(file) == PhotoFormat::JPEG;
     if (jpeg) end_with_end_marker(file);
+    if (!jpeg && png_is_cut_short(file)) throw refusal_for(DecoderReport::DATA_ENDS_EARLY);
     try {
         vips_error_clear();
         const PhotoHeader header = read_header(file, jpeg);

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "base/byte_reading.h"
 
 namespace quillory {
 namespace {
@@ -108,6 +112,21 @@ PhotoFormat photo_format(std::span<const unsigned char> file)
         return PhotoFormat::PNG;
     }
     throw PhotoError("Tiedosto ei ole JPEG- tai PNG-kuva.");
+}
+
+bool png_is_cut_short(std::span<const unsigned char> png)
+{
+    constexpr std::size_t SIGNATURE_BYTES = 8;
+    constexpr std::size_t CRC_BYTES = 4;
+    ByteReader reader(png);
+    if (!reader.skip(SIGNATURE_BYTES)) return true;
+    while (reader.remaining() > 0) {
+        const std::optional<std::uint32_t> length = reader.u32_be();
+        const std::optional<std::string_view> type = reader.text(4);
+        if (!length || !type || !reader.skip(std::size_t{*length} + CRC_BYTES)) return true;
+        if (*type == "IEND") return false;
+    }
+    return false;
 }
 
 JpegEnding end_with_end_marker(std::vector<unsigned char>& jpeg)

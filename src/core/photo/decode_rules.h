@@ -21,6 +21,13 @@ enum class PhotoFormat { JPEG, PNG };
 // recognise their formats. Throws PhotoError for anything else.
 [[nodiscard]] PhotoFormat photo_format(std::span<const unsigned char> file);
 
+// Whether a PNG is cut short: one of its chunks runs past the end of the
+// file, as a broken download or copy leaves it. A file that ends where a
+// chunk does, with its IEND chunk or without it (which decoders pass over),
+// is not. libvips on many threads sometimes takes a cut file for a whole one
+// and leaves its missing rows black, so this is judged before it decodes.
+[[nodiscard]] bool png_is_cut_short(std::span<const unsigned char> png);
+
 // How a JPEG's data ended as it was read: with its own end marker, or
 // without one (cut short, or only the marker missing), which
 // end_with_end_marker then appended.
