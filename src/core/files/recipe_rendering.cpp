@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,9 +35,11 @@ std::vector<std::vector<const Shape*>> shapes_by_band(const TurtleScreen& drawn,
     const ShapeRasteriser measurer(surface, drawn.width(), drawn.height());
     for (const Shape& shape : drawn.display_list()) {
         const QRectF reach = measurer.reach_of(shape);
-        // A row more either way, whatever the rounding back to raster rows.
-        const int top = static_cast<int>(std::floor(reach.top() * scale)) - 1;
-        const int bottom = static_cast<int>(std::ceil(reach.bottom() * scale)) + 1;
+        // A row more either way, whatever the rounding back to raster rows:
+        // truncated, which is floor and ceiling give or take a row, and no
+        // call into libm for each of a walk's 120,000 lines.
+        const int top = static_cast<int>(reach.top() * scale) - 2;
+        const int bottom = static_cast<int>(reach.bottom() * scale) + 2;
         if (bottom < 0 || top >= height) continue;
         const int last_band = std::min(bottom, height - 1) / banding.band_rows;
         for (int band = std::max(top, 0) / banding.band_rows; band <= last_band; ++band) {
