@@ -91,8 +91,7 @@ QByteArray render_recipe(const Recipe& recipe, PictureFormat format, int scale,
         case PictureFormat::PNG:
             break;
     }
-    const Banding banding{.threads =
-                              png_threads_for(screen.width() * scale, screen.height() * scale)};
+    const Banding banding = png_banding_for(screen.height() * scale);
     return drawing_png(screen, scale, line, banding);
 }
 
