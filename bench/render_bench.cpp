@@ -48,7 +48,8 @@ void render(benchmark::State& state, PictureFormat format, int scale)
     }
 }
 
-// "Render/RandomWalkArt/A2/svg", …: each output quillory-render writes, and
+// "Render/RandomWalkArt/A2/svg", …: each output quillory-render writes, the
+// PNG at 1 × beside the PostScript (the export it should keep up with), and
 // the PNG at 16 × beside 4 ×: 16 times the pixels should take about 16 times
 // as long.
 void register_benchmarks()
@@ -58,11 +59,10 @@ void register_benchmarks()
         PictureFormat format;
         int scale;
     };
-    const Output outputs[] = {{"svg", PictureFormat::SVG, 1},
-                              {"pdf", PictureFormat::PDF, 1},
-                              {"png4x", PictureFormat::PNG, 4},
-                              {"png16x", PictureFormat::PNG, 16},
-                              {"ps", PictureFormat::POSTSCRIPT, 1}};
+    const Output outputs[] = {
+        {"svg", PictureFormat::SVG, 1},     {"pdf", PictureFormat::PDF, 1},
+        {"png", PictureFormat::PNG, 1},     {"png4x", PictureFormat::PNG, 4},
+        {"png16x", PictureFormat::PNG, 16}, {"ps", PictureFormat::POSTSCRIPT, 1}};
     for (const auto& [name, format, scale] : outputs) {
         benchmark::RegisterBenchmark((std::string("Render/RandomWalkArt/A2/") + name).c_str(),
                                      render, format, scale)

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <new>
@@ -17,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "base/app_constants.h"
 #include "base/byte_reading.h"
@@ -122,10 +124,41 @@ INSTANTIATE_TEST_SUITE_P(
                       BandedCase{"Circle Art", "7", 1, 2, 256},
                       BandedCase{"Circle Art", "14", 2, 3, 96},
                       BandedCase{"Random Walk Art", "A2", 1, 1, 1024},  // one band, taller
+                      BandedCase{"Random Walk Art", "A2", 1, 4, 175},   // as exported at 1 ×
                       BandedCase{"Random Walk Art", "A2", 1, 2, 1024},
                       BandedCase{"Random Walk Art", "A2", 2, 2, 700},  // two bands exactly
                       BandedCase{"Random Walk Art", "A2", 3, 2, 256},
                       BandedCase{"Random Walk Art", "A4", 4, 2, 256}));
+
+struct BandingCase {
+    int height;
+    int band_rows;
+    int bands;
+};
+
+// A short picture is cut into four bands alike (the last a little shorter
+// when four do not divide it), a thread for each whatever the cores; a
+// taller one into bands of the usual rows on every core.
+TEST(PngBanding, CutsAShortPictureInFourBandsOnAThreadEachAndATallOneInUsualBands)
+{
+    const int machine = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int usual_rows = Banding{}.band_rows;
+    const BandingCase cases[] = {
+        {1, 1, 1},
+        {700, 175, 4},  // the frame at 1 ×
+        {701, 176, 4},
+        {4 * usual_rows, usual_rows, 4},
+        {4 * usual_rows + 1, usual_rows, 5},
+        {1400, usual_rows, 6},  // the frame at 2 ×
+    };
+    for (const BandingCase& row : cases) {
+        const Banding banding = png_banding_for(row.height);
+        EXPECT_EQ(banding.band_rows, row.band_rows) << row.height << " rows";
+        EXPECT_EQ((row.height + banding.band_rows - 1) / banding.band_rows, row.bands)
+            << row.height << " rows";
+        EXPECT_EQ(banding.threads, row.bands <= 4 ? 4 : machine) << row.height << " rows";
+    }
+}
 
 // Rows filtered against the row above, each byte wrapping below zero, and
 // rows so wide that zlib is handed one at a time: the pixels come back.

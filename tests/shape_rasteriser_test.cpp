@@ -220,6 +220,28 @@ TEST(ShapeRasteriser, AxisLinesAnywhereWithinAPixelCoverEachPixelByDepth)
     }
 }
 
+// More kinds of line than the rasteriser keeps stamps of, drawn twice over:
+// a kind whose stamp made room for others, or whose remembered place another
+// kind has taken since, must be measured afresh, never drawn from another
+// kind's stamp.
+TEST(ShapeRasteriser, LinesOfKindsOnceKeptAndSinceReplacedCoverEachPixelByDepth)
+{
+    constexpr int KINDS = 40;  // more than the 32 stamps kept
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int kind = 0; kind < KINDS; ++kind) {
+            const double width = 1 + 0.25 * kind;
+            const Shape line = kind % 2 == 0
+                                   ? Shape{LineShape{{-30, 5}, {25, 5}, width, {30, 60, 200}}}
+                                   : Shape{LineShape{{7, -40}, {7, 30}, width, {200, 60, 30}}};
+            QImage ours = blank(1.0);
+            ShapeRasteriser(ours, WIDTH, HEIGHT).draw(line);
+            const Difference found = difference(ours, covered_by_depth(line, 1.0), colour_of(line));
+            EXPECT_LE(std::max(found.largest_pure, found.largest_edge), MIX_TOLERANCE)
+                << "pass " << pass << ", width " << width;
+        }
+    }
+}
+
 // A print-size raster is drawn a band of rows at a time, every shape offered
 // to every band: each band must hold just its own rows of each line, whether
 // the line's coverage is kept between lines or (too big) measured as drawn.
@@ -246,6 +268,61 @@ TEST(ShapeRasteriser, LinesDrawnBandByBandEqualLinesDrawnWhole)
         for (const Shape& line : lines) rasteriser.draw(line);
     }
     EXPECT_EQ(banded, whole);
+}
+
+// The surface pixels (frame pixels) whose raster pixels drawing `shape` changed.
+QRectF changed_by(const Shape& shape, qreal device_pixel_ratio, int first_row)
+{
+    QImage raster = blank(device_pixel_ratio);
+    const QImage before = raster.copy();
+    QImage band(raster.bits() + first_row * raster.bytesPerLine(), raster.width(),
+                raster.height() - first_row, raster.bytesPerLine(), raster.format());
+    band.setDevicePixelRatio(device_pixel_ratio);
+    ShapeRasteriser(band, WIDTH, HEIGHT, first_row).draw(shape);
+    QRect changed;
+    for (int y = first_row; y < raster.height(); ++y) {
+        for (int x = 0; x < raster.width(); ++x) {
+            if (raster.pixel(x, y) != before.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+        }
+    }
+    const double ratio = device_pixel_ratio;
+    return {changed.x() / ratio, changed.y() / ratio, changed.width() / ratio,
+            changed.height() / ratio};
+}
+
+struct ReachCase {
+    const char* name;
+    LineShape line;
+    qreal device_pixel_ratio;
+    int first_row;  // of the band drawn, the frame's band at this row on
+};
+
+// A line's reach holds every pixel drawing it changes, whichever way the
+// line runs, at any pixel ratio and in a band below the raster's top, and
+// reaches no more than a pixel and a half of the raster past them: PNG bands
+// draw just the shapes whose reach meets them.
+TEST(ShapeRasteriser, ReachOfALineHoldsThePixelsItChangesAndLittleMore)
+{
+    const ReachCase cases[] = {
+        {"rightwards", LineShape{{-40, 10}, {-11, 10}, 7, {200, 30, 40}}, 1, 0},
+        {"leftwards", LineShape{{30, -20}, {-5, -20}, 4, {20, 90, 200}}, 1, 0},
+        {"upwards", LineShape{{30, -20}, {30, 9}, 5, {20, 90, 200}}, 1, 0},
+        {"downwards", LineShape{{-12.5, 33}, {-12.5, -41}, 3, {20, 90, 200}}, 1, 0},
+        {"hidpi", LineShape{{-40, 10}, {-40, 50}, 9, {200, 30, 40}}, 2, 0},
+        {"hidpi band", LineShape{{10, -10}, {60, -10}, 6, {200, 30, 40}}, 3, 200},
+    };
+    for (const ReachCase& row : cases) {
+        const double ratio = row.device_pixel_ratio;
+        QImage unused(1, 1, QImage::Format_RGB32);
+        unused.setDevicePixelRatio(ratio);
+        const QRectF reach =
+            ShapeRasteriser(unused, WIDTH, HEIGHT, row.first_row).reach_of(Shape{row.line});
+        const QRectF changed = changed_by(row.line, ratio, row.first_row);
+        ASSERT_FALSE(changed.isEmpty()) << row.name;
+        EXPECT_TRUE(reach.contains(changed)) << row.name;
+        const double margin = 1.5 / ratio;
+        EXPECT_TRUE(changed.adjusted(-margin, -margin, margin, margin).contains(reach)) << row.name;
+    }
 }
 
 TEST(ShapeRasteriser, ReportsTheSurfaceRectangleItTouched)

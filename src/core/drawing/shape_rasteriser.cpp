@@ -1,6 +1,8 @@
 #include "drawing/shape_rasteriser.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -86,9 +88,13 @@ inline double half_chord(double radius, double offset)
     return radius > 0 && squared >= 0 ? std::sqrt(squared) : -1.0;
 }
 
-int floor_index(double value)
+// The whole number at or below `value` (within int's range): a truncation
+// and a comparison, where std::floor at this build's instruction set is a
+// call into the maths library, some 240,000 of them for a walk's lines.
+inline int floor_index(double value)
 {
-    return static_cast<int>(std::floor(value));
+    const int truncated = static_cast<int>(value);
+    return truncated - (value < truncated ? 1 : 0);
 }
 
 }  // namespace
@@ -107,6 +113,11 @@ ShapeRasteriser::ShapeRasteriser(QImage& raster, int frame_width, int frame_heig
 
 void ShapeRasteriser::draw(const Shape& shape)
 {
+    // Lines, a walk's 120,000 of them, drawn without the visit's indirect call.
+    if (const auto* line = std::get_if<LineShape>(&shape)) {
+        draw_shape(*line);
+        return;
+    }
     std::visit([this](const auto& concrete) { draw_shape(concrete); }, shape);
 }
 
@@ -115,7 +126,7 @@ QRectF ShapeRasteriser::reach_of(const Shape& shape) const
     return std::visit([this](const auto& concrete) { return reach_of_shape(concrete); }, shape);
 }
 
-QPointF ShapeRasteriser::to_device(Point point) const
+inline QPointF ShapeRasteriser::to_device(Point point) const
 {
     return {(half_width_ + point.x) * scale_, (half_height_ - point.y) * scale_ - first_row_};
 }
@@ -126,7 +137,7 @@ QRectF ShapeRasteriser::to_surface(const QRectF& device_rect) const
             device_rect.width() / scale_, device_rect.height() / scale_};
 }
 
-void ShapeRasteriser::draw_shape(const LineShape& line)
+inline void ShapeRasteriser::draw_shape(const LineShape& line)
 {
     const QPointF from = to_device(line.from);
     const QPointF to = to_device(line.to);
@@ -151,12 +162,17 @@ void ShapeRasteriser::draw_shape(const CircleShape& circle)
               to_rgb(circle.colour));
 }
 
+// Worked out in frame pixels straight away, with no rectangle normalised
+// and no round trip through the device: a walk's banding asks this of each
+// of its 120,000 lines.
 QRectF ShapeRasteriser::reach_of_shape(const LineShape& line) const
 {
-    const double reach = line.width * scale_ / 2 + 1;
-    return to_surface(QRectF(to_device(line.from), to_device(line.to))
-                          .normalized()
-                          .adjusted(-reach, -reach, reach, reach));
+    const double reach = line.width / 2 + 1 / scale_;
+    const double left = half_width_ + std::min(line.from.x, line.to.x) - reach;
+    const double right = half_width_ + std::max(line.from.x, line.to.x) + reach;
+    const double top = half_height_ - std::max(line.from.y, line.to.y) - reach;
+    const double bottom = half_height_ - std::min(line.from.y, line.to.y) + reach;
+    return {left, top, right - left, bottom - top};
 }
 
 QRectF ShapeRasteriser::reach_of_shape(const DotShape& dot) const
@@ -329,30 +345,77 @@ private:
     std::vector<RowSpans> spans_;  // one for each row
 };
 
-// The stamp of a line of `kind`, from the few last measured on
-// this thread (rasterisers run on several); none for a line too big to keep,
-// which is measured again row by row wherever it is drawn. A walk's lines
-// come in a handful of kinds (two directions, a few widths, one length,
-// always on the pixel grid), so each is measured once and then only copied,
-// row by row.
-const LineStamp* line_stamp(const LineKind& kind)
-{
-    constexpr std::size_t KEPT = 32;
+// The stamps of the few line kinds last measured on one thread (rasterisers
+// run on several). A walk's lines come in a handful of kinds (two
+// directions, a few widths, one length, always on the pixel grid), so each
+// is measured once and then only copied, row by row.
+class StampCache {
+public:
+    // The stamp of a line of `kind`; none for a line too big to keep, which
+    // is measured again row by row wherever it is drawn.
+    const LineStamp* find(const LineKind& kind)
+    {
+        // The slot a kind hashes to remembers where it was last found: one
+        // comparison for most lines, where a search through a dozen kinds
+        // would take several, and the branch that ends it guessed wrong.
+        std::size_t& remembered = slots_[slot_of(kind)];
+        if (remembered < kinds_.size() && kinds_[remembered] == kind) return &stamps_[remembered];
+        for (std::size_t index = 0; index < kinds_.size(); ++index) {
+            if (kinds_[index] == kind) {
+                remembered = index;
+                return &stamps_[index];
+            }
+        }
+        const LineStamp* stamp = measured(kind);
+        if (stamp) remembered = static_cast<std::size_t>(stamp - stamps_.data());
+        return stamp;
+    }
+
+private:
+    static constexpr std::size_t KEPT = 32;
+    static constexpr std::size_t SLOTS = 64;
     // Beyond this many weights a stamp is not kept: a walk's thickest line
     // at 16 × has some 90,000, and 32 stamps of this size take 8 MB.
-    constexpr double KEPT_WEIGHTS = 1 << 17;
-    thread_local std::vector<LineStamp> kept;
-    thread_local std::size_t oldest = 0;
-    for (const LineStamp& stamp : kept) {
-        if (stamp.coverage().kind() == kind) return &stamp;
+    static constexpr double KEPT_WEIGHTS = 1 << 17;
+
+    static std::size_t slot_of(const LineKind& kind)
+    {
+        const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+        const std::uint64_t mixed = (bits(kind.length) ^ bits(kind.radius) * 3 ^
+                                     bits(kind.fraction_x) * 5 ^ bits(kind.fraction_y) * 7) +
+                                    (kind.vertical ? 1 : 0);
+        return static_cast<std::size_t>((mixed * 0x9e3779b97f4a7c15U) >> 58);
     }
-    const LineCoverage coverage(kind);
-    if (static_cast<double>(coverage.width()) * coverage.height() > KEPT_WEIGHTS) return nullptr;
-    if (kept.size() < KEPT) return &kept.emplace_back(coverage);
-    LineStamp& replaced = kept[oldest];
-    oldest = (oldest + 1) % KEPT;
-    replaced = LineStamp(coverage);
-    return &replaced;
+
+    const LineStamp* measured(const LineKind& kind)
+    {
+        const LineCoverage coverage(kind);
+        if (static_cast<double>(coverage.width()) * coverage.height() > KEPT_WEIGHTS) {
+            return nullptr;
+        }
+        if (stamps_.size() < KEPT) {
+            kinds_.push_back(kind);
+            return &stamps_.emplace_back(coverage);
+        }
+        const std::size_t replaced = oldest_;
+        oldest_ = (oldest_ + 1) % KEPT;
+        kinds_[replaced] = kind;
+        stamps_[replaced] = LineStamp(coverage);
+        return &stamps_[replaced];
+    }
+
+    std::vector<LineKind> kinds_;  // kinds_[i] is the kind of stamps_[i]
+    std::vector<LineStamp> stamps_;
+    // Where in kinds_ a kind of each hash was last found; a slot may be
+    // stale (past the end, or another kind's since), so it is checked.
+    std::array<std::size_t, SLOTS> slots_{};
+    std::size_t oldest_ = 0;
+};
+
+const LineStamp* line_stamp(const LineKind& kind)
+{
+    thread_local StampCache cache;
+    return cache.find(kind);
 }
 
 // `spans` cut to the columns from `begin` up to `end`.

@@ -113,15 +113,21 @@ QByteArray banded_png(int width, int height, const ImageNotes& notes, const Draw
     return png.finish();
 }
 
-int png_threads_for(int width, int height)
+Banding png_banding_for(int height)
 {
-    // Up to the frame at 1 × (686,000 pixels), a second thread's start, its
-    // own band's first touch and the fewer bands each cost more than it
-    // saves: the A2 walk at 1 × took 102 ms on one and 188 ms on two on a
-    // busy machine (Render/RandomWalkArt/A2/png/scale:1/threads:1 and :2).
-    constexpr double FEW_PIXELS = 1'000'000;
-    if (static_cast<double>(width) * height < FEW_PIXELS) return 1;
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int machine = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const Banding usual{.threads = machine};
+    // A picture of a few bands (the frame at 1 ×, 700 rows) is cut into four
+    // alike, a thread for each, however few the cores. The A2 walk's whole
+    // 1 × export took 42 ms on one thread; on two cores (taskset -c 0,1)
+    // 40-44 ms on two threads, as a core busy with anything else when the
+    // helper started often left both threads on the other, and 32 ms on four;
+    // with every core, 32 ms in three bands of 256 rows and 27 ms in four
+    // (its PostScript: 27 ms). A thread costs little beside a band's drawing:
+    // its start and a band of memory.
+    constexpr int FEW_BANDS = 4;
+    if (height > FEW_BANDS * usual.band_rows) return usual;
+    return {.threads = FEW_BANDS, .band_rows = std::max(1, (height + FEW_BANDS - 1) / FEW_BANDS)};
 }
 
 }  // namespace quillory

@@ -29,9 +29,10 @@ struct Banding {
 [[nodiscard]] QByteArray banded_png(int width, int height, const ImageNotes& notes,
                                     const DrawBand& draw_band, Banding banding);
 
-// The threads worth drawing a width × height PNG with: one for a picture
-// that one thread draws about as soon as it could start another, else as
-// many as the machine runs at once (std::thread::hardware_concurrency).
-[[nodiscard]] int png_threads_for(int width, int height);
+// How to draw a PNG of `height` rows: up to 4 × Banding{}.band_rows rows,
+// in four bands alike on a thread each, whatever the cores; a taller one
+// in bands of Banding{}.band_rows on as many threads as the machine runs at
+// once (std::thread::hardware_concurrency).
+[[nodiscard]] Banding png_banding_for(int height);
 
 }  // namespace quillory

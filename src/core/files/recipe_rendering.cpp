@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,9 +35,11 @@ std::vector<std::vector<const Shape*>> shapes_by_band(const TurtleScreen& drawn,
     const ShapeRasteriser measurer(surface, drawn.width(), drawn.height());
     for (const Shape& shape : drawn.display_list()) {
         const QRectF reach = measurer.reach_of(shape);
-        // A row more either way, whatever the rounding back to raster rows.
-        const int top = static_cast<int>(std::floor(reach.top() * scale)) - 1;
-        const int bottom = static_cast<int>(std::ceil(reach.bottom() * scale)) + 1;
+        // A row more either way, whatever the rounding back to raster rows:
+        // truncated, which is floor and ceiling give or take a row, and no
+        // call into libm for each of a walk's 120,000 lines.
+        const int top = static_cast<int>(reach.top() * scale) - 2;
+        const int bottom = static_cast<int>(reach.bottom() * scale) + 2;
         if (bottom < 0 || top >= height) continue;
         const int last_band = std::min(bottom, height - 1) / banding.band_rows;
         for (int band = std::max(top, 0) / banding.band_rows; band <= last_band; ++band) {
@@ -47,6 +48,10 @@ std::vector<std::vector<const Shape*>> shapes_by_band(const TurtleScreen& drawn,
     }
     return bands;
 }
+
+// How far ahead of the shape it draws a band asks for the shapes it will
+// draw next.
+constexpr std::size_t SHAPES_AHEAD = 8;
 
 // A title for a picture that has no file name: "Dot Art 2026-12-15 09:30:00".
 std::string style_and_time(const std::string& style)
@@ -90,8 +95,7 @@ QByteArray render_recipe(const Recipe& recipe, PictureFormat format, int scale,
         case PictureFormat::PNG:
             break;
     }
-    const Banding banding{.threads =
-                              png_threads_for(screen.width() * scale, screen.height() * scale)};
+    const Banding banding = png_banding_for(screen.height() * scale);
     return drawing_png(screen, scale, line, banding);
 }
 
@@ -107,7 +111,15 @@ QByteArray drawing_png(const TurtleScreen& drawn, int scale, std::string_view re
         band.fill(fill);
         ShapeRasteriser rasteriser(band, drawn.width(), drawn.height(), first_row);
         const auto index = static_cast<std::size_t>(first_row / banding.band_rows);
-        for (const Shape* shape : bands[index]) rasteriser.draw(*shape);
+        const std::vector<const Shape*>& shapes = bands[index];
+        for (std::size_t next = 0; next < shapes.size(); ++next) {
+            // A band's shapes lie scattered through the display list, which
+            // the memory's own prefetching does not follow: asked for a few
+            // shapes ahead, the next one is at hand when it is drawn.
+            if (next + SHAPES_AHEAD < shapes.size())
+                __builtin_prefetch(shapes[next + SHAPES_AHEAD]);
+            rasteriser.draw(*shapes[next]);
+        }
     };
     return banded_png(drawn.width() * scale, drawn.height() * scale,
                       {.dots_per_inch = 72.0 * scale, .recipe = recipe}, draw_band, banding);
