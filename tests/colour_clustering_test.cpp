@@ -163,6 +163,19 @@ struct ThreadedClustering {
     unsigned seed;
 };
 
+// Every cluster's colour and weight the same to the last bit, in the same order.
+void expect_same_to_the_bit(const std::vector<WeightedColour>& clusters,
+                            const std::vector<WeightedColour>& expected)
+{
+    ASSERT_EQ(clusters.size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(clusters[index].colour.l, expected[index].colour.l) << "cluster " << index;
+        EXPECT_EQ(clusters[index].colour.a, expected[index].colour.a) << "cluster " << index;
+        EXPECT_EQ(clusters[index].colour.b, expected[index].colour.b) << "cluster " << index;
+        EXPECT_EQ(clusters[index].weight, expected[index].weight) << "cluster " << index;
+    }
+}
+
 class ClusteringOnTwoThreads : public testing::TestWithParam<ThreadedClustering> {};
 
 // The second thread makes one of each swap's two tries and nothing else, so
@@ -176,13 +189,7 @@ TEST_P(ClusteringOnTwoThreads, GivesTheSameClustersAsOneThread)
     const std::vector<WeightedColour> shared =
         cluster_colours(colours, GetParam().count, ClusteringThreads::UP_TO_TWO);
 
-    ASSERT_EQ(shared.size(), alone.size());
-    for (std::size_t index = 0; index < alone.size(); ++index) {
-        EXPECT_EQ(shared[index].colour.l, alone[index].colour.l) << "cluster " << index;
-        EXPECT_EQ(shared[index].colour.a, alone[index].colour.a) << "cluster " << index;
-        EXPECT_EQ(shared[index].colour.b, alone[index].colour.b) << "cluster " << index;
-        EXPECT_EQ(shared[index].weight, alone[index].weight) << "cluster " << index;
-    }
+    expect_same_to_the_bit(shared, alone);
 }
 
 // Each large enough for the second thread (a photo's 2,000 points and 50
@@ -244,13 +251,7 @@ TEST_P(ClusteringPinnedToTheBit, GivesTheSameClusters)
         cluster_colours(GetParam().colours, GetParam().count, ClusteringThreads::ONE);
 
     const std::vector<WeightedColour>& pinned = GetParam().clusters;
-    ASSERT_EQ(clusters.size(), pinned.size());
-    for (std::size_t index = 0; index < pinned.size(); ++index) {
-        EXPECT_EQ(clusters[index].colour.l, pinned[index].colour.l) << "cluster " << index;
-        EXPECT_EQ(clusters[index].colour.a, pinned[index].colour.a) << "cluster " << index;
-        EXPECT_EQ(clusters[index].colour.b, pinned[index].colour.b) << "cluster " << index;
-        EXPECT_EQ(clusters[index].weight, pinned[index].weight) << "cluster " << index;
-    }
+    expect_same_to_the_bit(clusters, pinned);
 }
 
 INSTANTIATE_TEST_SUITE_P(
