@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <vips/vips8>
 
@@ -253,6 +254,19 @@ QByteArray some_png()
     return encoded(split_image(Qt::red, Qt::blue), "PNG");
 }
 
+// Where each chunk of type `type` in `png` ends, in bytes from the file's start.
+std::vector<qsizetype> png_chunk_ends(const QByteArray& png, const char* type)
+{
+    std::vector<qsizetype> ends;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto length = static_cast<qsizetype>(qFromBigEndian<quint32>(png.constData() + at));
+        const bool wanted = png.mid(at + 4, 4) == type;
+        at += 12 + length;
+        if (wanted) ends.push_back(at);
+    }
+    return ends;
+}
+
 // A file that cannot be used, made at `path` by `make`.
 struct BadFile {
     const char* name;
@@ -293,6 +307,13 @@ const BadFile BAD_FILES[] = {
          write_file(path, png.left(png.size() / 2));
      },
      "Kuvaa ei voitu lukea: tiedosto on vajaa, sen kuvadata loppuu kesken."},
+    // A writer stopped between two chunks of the image data.
+    {"cut_between_chunks.png",
+     [](const QString& path) {
+         const QByteArray png = some_png();
+         write_file(path, png.left(png_chunk_ends(png, "IDAT").front()));
+     },
+     "Kuvaa ei voitu lukea: tiedosto on vajaa, sen kuvadata loppuu kesken."},
     {"claims_more.jpg",
      [](const QString& path) { write_file(path, claiming_larger_size(some_jpeg(), 14142)); },
      "Kuvaa ei voitu lukea: tiedosto on vajaa, sen kuvadata loppuu kesken."},
@@ -331,7 +352,8 @@ TEST(PngCutShort, WhenAChunkRunsPastTheEndOfTheFile)
         bool cut_short;
     } cases[] = {
         {"whole", png, false},
-        {"only IEND missing", png.left(iend), false},
+        {"only IEND missing", png.left(iend), true},
+        {"the signature alone", png.left(8), true},
         {"bytes after IEND", png + QByteArray(5, 'x'), false},
         {"IEND's CRC cut", png.left(png.size() - 1), true},
         {"cut in the image data", png.left(png.size() / 2), true},

@@ -126,7 +126,7 @@ bool png_is_cut_short(std::span<const unsigned char> png)
         if (!length || !type || !reader.skip(std::size_t{*length} + CRC_BYTES)) return true;
         if (*type == "IEND") return false;
     }
-    return false;
+    return true;
 }
 
 JpegEnding end_with_end_marker(std::vector<unsigned char>& jpeg)

@@ -21,11 +21,11 @@ enum class PhotoFormat { JPEG, PNG };
 // recognise their formats. Throws PhotoError for anything else.
 [[nodiscard]] PhotoFormat photo_format(std::span<const unsigned char> file);
 
-// Whether a PNG is cut short: one of its chunks runs past the end of the
-// file, as a broken download or copy leaves it. A file that ends where a
-// chunk does, with its IEND chunk or without it (which decoders pass over),
-// is not. libvips on many threads sometimes takes a cut file for a whole one
-// and leaves its missing rows black, so this is judged before it decodes.
+// Whether a PNG is cut short: it ends before its IEND chunk, inside a chunk
+// (as a broken download leaves it) or between two (as a writer stopped
+// midway does). Whatever follows IEND is no part of it. libvips on many
+// threads sometimes takes a cut file for a whole one and leaves its missing
+// rows black, so this is judged before it decodes.
 [[nodiscard]] bool png_is_cut_short(std::span<const unsigned char> png);
 
 // How a JPEG's data ended as it was read: with its own end marker, or
