@@ -1,5 +1,7 @@
 #include "drawing/shape_rasteriser.h"
 
+#include "drawing/cover_mask.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -312,6 +314,12 @@ private:
     ThreeParts parts_;
 };
 
+// A row's touched and whole-covered pixels, bit i for the stamp's column i.
+struct RowBits {
+    std::uint64_t touched;
+    std::uint64_t solid;
+};
+
 // A line kind's weights, all measured at once, and where each row of them
 // needs drawing.
 class LineStamp {
@@ -326,6 +334,13 @@ public:
             coverage.measure_row(index, weights);
             spans_.push_back(spans_of(weights, width_));
         }
+        if (width_ <= 64) {
+            bits_.reserve(spans_.size());
+            for (const RowSpans& spans : spans_) {
+                bits_.push_back({run_bits(spans.first, spans.end),
+                                 run_bits(spans.solid_begin, spans.solid_end)});
+            }
+        }
     }
 
     [[nodiscard]] const LineCoverage& coverage() const { return coverage_; }
@@ -337,12 +352,27 @@ public:
     {
         return spans_[static_cast<std::size_t>(index)];
     }
+    // The spans of each row as bits, bit i for column i: for a stamp of up
+    // to 64 columns, whose rows a pixel mask then tests a word at a time.
+    [[nodiscard]] bool has_bits() const { return !bits_.empty(); }
+    [[nodiscard]] const RowBits& bits(int index) const
+    {
+        return bits_[static_cast<std::size_t>(index)];
+    }
 
 private:
+    static std::uint64_t run_bits(int begin, int end)
+    {
+        if (begin >= end) return 0;
+        const std::uint64_t from_begin = ~std::uint64_t{0} << begin;
+        return end == 64 ? from_begin : from_begin & ((std::uint64_t{1} << end) - 1);
+    }
+
     LineCoverage coverage_;
     int width_;
     std::vector<std::uint16_t> weights_;
     std::vector<RowSpans> spans_;  // one for each row
+    std::vector<RowBits> bits_;    // one for each row, or none
 };
 
 // The stamps of the few line kinds last measured on one thread (rasterisers
@@ -351,6 +381,10 @@ private:
 // is measured once and then only copied, row by row.
 class StampCache {
 public:
+    // Room for all it keeps from the start: a stamp stays where it is until
+    // another kind's is measured in its place.
+    StampCache() { stamps_.reserve(KEPT); }
+
     // The stamp of a line of `kind`; none for a line too big to keep, which
     // is measured again row by row wherever it is drawn.
     const LineStamp* find(const LineKind& kind)
@@ -370,6 +404,10 @@ public:
         if (stamp) remembered = static_cast<std::size_t>(stamp - stamps_.data());
         return stamp;
     }
+
+    // How many stamps it has measured in the place of others so far: a stamp
+    // found stays as it was while this stays the same.
+    [[nodiscard]] std::size_t replaced() const { return replaced_; }
 
 private:
     static constexpr std::size_t KEPT = 32;
@@ -399,6 +437,7 @@ private:
         }
         const std::size_t replaced = oldest_;
         oldest_ = (oldest_ + 1) % KEPT;
+        ++replaced_;
         kinds_[replaced] = kind;
         stamps_[replaced] = LineStamp(coverage);
         return &stamps_[replaced];
@@ -410,12 +449,19 @@ private:
     // stale (past the end, or another kind's since), so it is checked.
     std::array<std::size_t, SLOTS> slots_{};
     std::size_t oldest_ = 0;
+    std::size_t replaced_ = 0;
 };
+
+// The stamps of the line kinds last drawn on this thread.
+StampCache& stamp_cache()
+{
+    thread_local StampCache cache;
+    return cache;
+}
 
 const LineStamp* line_stamp(const LineKind& kind)
 {
-    thread_local StampCache cache;
-    return cache.find(kind);
+    return stamp_cache().find(kind);
 }
 
 // `spans` cut to the columns from `begin` up to `end`.
@@ -442,6 +488,114 @@ inline void draw_stamp_row(QRgb* row, int left, const std::uint16_t* weights, co
     }
 }
 
+// Where a line's stamp lies on the raster: the raster column and row of its
+// first pixel, and the stamp's columns and rows that the raster holds.
+struct StampPlacement {
+    int left;
+    int top;
+    int column_begin;
+    int column_end;
+    int row_begin;
+    int row_end;
+    bool whole_width;  // all the stamp's columns
+
+    [[nodiscard]] bool misses() const { return row_begin >= row_end || column_begin >= column_end; }
+    [[nodiscard]] RowSpans cut(const RowSpans& spans) const
+    {
+        return whole_width ? spans : cut_to(spans, column_begin, column_end);
+    }
+};
+
+// Calls visit(raster_row, left, weights, spans) for each row of `stamp` that
+// the raster holds, top first, with the weights of the row from raster
+// column `left` on and its spans cut to the raster, while visit returns
+// true. False if a visit did.
+template <typename Visit>
+bool for_each_stamp_row(const LineStamp& stamp, const StampPlacement& at, const Visit& visit)
+{
+    for (int row = at.row_begin; row < at.row_end; ++row) {
+        if (!visit(at.top + row, at.left, stamp.row(row), at.cut(stamp.spans(row)))) return false;
+    }
+    return true;
+}
+
+// An axis-parallel line on the raster: its kind's stamp (or, for a line too
+// big for one, its coverage alone) and where it lies.
+class PlacedLine {
+public:
+    PlacedLine(QPointF from, QPointF to, double radius, QSize raster)
+    {
+        const bool vertical = from.x() == to.x();
+        const bool in_order = vertical ? from.y() <= to.y() : from.x() <= to.x();
+        const QPointF first = in_order ? from : to;
+        const QPointF second = in_order ? to : from;
+        const int first_column = floor_index(first.x());
+        const int first_row = floor_index(first.y());
+        const LineKind kind{vertical, vertical ? second.y() - first.y() : second.x() - first.x(),
+                            radius, first.x() - first_column, first.y() - first_row};
+        stamp_ = line_stamp(kind);
+        if (!stamp_) unkept_.emplace(kind);
+        const LineCoverage& coverage = this->coverage();
+        const int left = first_column + coverage.left();
+        const int top = first_row + coverage.top();
+        const int column_begin = std::max(0, -left);
+        const int column_end = std::min(coverage.width(), raster.width() - left);
+        at_ = {left,
+               top,
+               column_begin,
+               column_end,
+               std::max(0, -top),
+               std::min(coverage.height(), raster.height() - top),
+               column_begin == 0 && column_end == coverage.width()};
+    }
+
+    // The line's stamp, or none for a line too big to keep one.
+    [[nodiscard]] const LineStamp* stamp() const { return stamp_; }
+    [[nodiscard]] const StampPlacement& placement() const { return at_; }
+
+    // As for_each_stamp_row, a line too big for a stamp measured row by row.
+    template <typename Visit>
+    bool for_each_row(const Visit& visit) const
+    {
+        // A band of a print-size raster meets few of the picture's lines, and a
+        // line too big to keep is measured only in the rows it has there.
+        if (at_.misses()) return true;
+        if (stamp_) return for_each_stamp_row(*stamp_, at_, visit);
+        thread_local std::vector<std::uint16_t> weights;
+        const int width = unkept_->width();
+        weights.resize(static_cast<std::size_t>(width));
+        for (int row = at_.row_begin; row < at_.row_end; ++row) {
+            unkept_->measure_row(row, weights.data());
+            const RowSpans spans = at_.cut(spans_of(weights.data(), width));
+            if (!visit(at_.top + row, at_.left, weights.data(), spans)) return false;
+        }
+        return true;
+    }
+
+private:
+    [[nodiscard]] const LineCoverage& coverage() const
+    {
+        return stamp_ ? stamp_->coverage() : *unkept_;
+    }
+
+    const LineStamp* stamp_ = nullptr;
+    std::optional<LineCoverage> unkept_;
+    StampPlacement at_{};
+};
+
+// A shape as draw_all draws it: an axis-parallel line by its stamp, any
+// other by draw().
+struct ShapeToDraw {
+    const Shape* shape;
+    const LineStamp* stamp;  // none for a shape drawn by draw()
+    StampPlacement at;
+    QRgb colour;
+};
+
+// How far ahead of the shape it looks at draw_all asks for the shapes it
+// will look at next.
+constexpr std::size_t SHAPES_AHEAD = 8;
+
 }  // namespace
 
 // An axis-parallel line is drawn from its kind's stamp, row by row along
@@ -449,45 +603,95 @@ inline void draw_stamp_row(QRgb* row, int left, const std::uint16_t* weights, co
 // drawn, only in the rows the raster holds.
 void ShapeRasteriser::fill_axis_capsule(QPointF from, QPointF to, double radius, QRgb colour)
 {
-    const bool vertical = from.x() == to.x();
-    const bool in_order = vertical ? from.y() <= to.y() : from.x() <= to.x();
-    const QPointF first = in_order ? from : to;
-    const QPointF second = in_order ? to : from;
-    const int first_column = floor_index(first.x());
-    const int first_row = floor_index(first.y());
-    const LineKind kind{vertical, vertical ? second.y() - first.y() : second.x() - first.x(),
-                        radius, first.x() - first_column, first.y() - first_row};
-    const LineStamp* stamp = line_stamp(kind);
-    const std::optional<LineCoverage> unkept =
-        stamp ? std::nullopt : std::optional<LineCoverage>(kind);
-    const LineCoverage& coverage = stamp ? stamp->coverage() : *unkept;
-    const int left = first_column + coverage.left();
-    const int top = first_row + coverage.top();
-    const int column_begin = std::max(0, -left);
-    const int column_end = std::min(coverage.width(), raster_width_ - left);
-    const int row_begin = std::max(0, -top);
-    const int row_end = std::min(coverage.height(), raster_height_ - top);
-    // A band of a print-size raster meets few of the picture's lines, and a
-    // line too big to keep is measured only in the rows it has there.
-    if (row_begin >= row_end || column_begin >= column_end) return;
-    const bool whole_width = column_begin == 0 && column_end == coverage.width();
-    const auto row_pixels = [&](int row) { return pixels_ + (top + row) * stride_; };
-    if (stamp) {
-        for (int row = row_begin; row < row_end; ++row) {
-            const RowSpans& spans = stamp->spans(row);
-            draw_stamp_row(row_pixels(row), left, stamp->row(row),
-                           whole_width ? spans : cut_to(spans, column_begin, column_end), colour);
+    const PlacedLine line(from, to, radius, {raster_width_, raster_height_});
+    line.for_each_row([&](int row, int left, const std::uint16_t* weights, const RowSpans& spans) {
+        draw_stamp_row(pixels_ + row * stride_, left, weights, spans, colour);
+        return true;
+    });
+}
+
+namespace {
+
+// Whether `covered` marks each pixel the rows of `stamp` at `at` touch, all
+// the stamp's columns on the raster.
+bool hidden_by_bits(const LineStamp& stamp, const StampPlacement& at, const CoverMask& covered)
+{
+    for (int row = at.row_begin; row < at.row_end; ++row) {
+        if (!covered.all_marked(at.top + row, at.left, stamp.bits(row).touched)) return false;
+    }
+    return true;
+}
+
+// Marks the pixels the rows of `stamp` at `at` cover whole, as hidden_by_bits.
+void mark_by_bits(const LineStamp& stamp, const StampPlacement& at, CoverMask& covered)
+{
+    for (int row = at.row_begin; row < at.row_end; ++row) {
+        covered.mark(at.top + row, at.left, stamp.bits(row).solid);
+    }
+}
+
+}  // namespace
+
+// Looks back from the last shape, marking the pixels each kept line covers
+// whole: a line whose touched pixels are all marked by then changes no pixel
+// of the finished raster, as each is set to a later line's colour. The kept
+// ones are then drawn in order, lines by the stamps found on the way back.
+int ShapeRasteriser::draw_all(std::span<const Shape* const> shapes)
+{
+    thread_local std::vector<ShapeToDraw> kept;
+    kept.clear();
+    const std::size_t replaced_before = stamp_cache().replaced();
+    std::optional<CoverMask> covered;  // made at the first line: dots and rings need none
+    for (std::size_t index = shapes.size(); index-- > 0;) {
+        // A band's shapes lie scattered through the display list, which the
+        // memory's own prefetching does not follow.
+        if (index >= SHAPES_AHEAD) __builtin_prefetch(shapes[index - SHAPES_AHEAD]);
+        const Shape* shape = shapes[index];
+        const auto* line = std::get_if<LineShape>(shape);
+        const QPointF from = line ? to_device(line->from) : QPointF();
+        const QPointF to = line ? to_device(line->to) : QPointF();
+        if (!line || (from.x() != to.x() && from.y() != to.y())) {
+            kept.push_back({shape, nullptr, {}, 0});
+            continue;
         }
-        return;
+        if (!covered) covered.emplace(raster_width_, raster_height_);
+        const PlacedLine placed(from, to, line->width * scale_ / 2,
+                                {raster_width_, raster_height_});
+        const StampPlacement& at = placed.placement();
+        if (placed.stamp() && placed.stamp()->has_bits() && at.whole_width) {
+            if (hidden_by_bits(*placed.stamp(), at, *covered)) continue;
+            kept.push_back({shape, placed.stamp(), at, to_rgb(line->colour)});
+            mark_by_bits(*placed.stamp(), at, *covered);
+            continue;
+        }
+        const bool hidden = placed.for_each_row(
+            [&](int row, int left, const std::uint16_t*, const RowSpans& spans) {
+                return covered->all_marked(row, left + spans.first, left + spans.end);
+            });
+        if (hidden) continue;
+        kept.push_back({shape, placed.stamp(), placed.placement(), to_rgb(line->colour)});
+        placed.for_each_row([&](int row, int left, const std::uint16_t*, const RowSpans& spans) {
+            covered->mark(row, left + spans.solid_begin, left + spans.solid_end);
+            return true;
+        });
     }
-    thread_local std::vector<std::uint16_t> weights;
-    weights.resize(static_cast<std::size_t>(coverage.width()));
-    for (int row = row_begin; row < row_end; ++row) {
-        coverage.measure_row(row, weights.data());
-        const RowSpans spans = spans_of(weights.data(), coverage.width());
-        draw_stamp_row(row_pixels(row), left, weights.data(),
-                       whole_width ? spans : cut_to(spans, column_begin, column_end), colour);
+    // With more kinds than the cache keeps, a stamp found on the way back
+    // may since have been measured over; those lines are measured again.
+    const bool stamps_still_kept = stamp_cache().replaced() == replaced_before;
+    for (auto next = kept.rbegin(); next != kept.rend(); ++next) {
+        if (!next->stamp || !stamps_still_kept) {
+            draw(*next->shape);
+            continue;
+        }
+        const QRgb colour = next->colour;
+        for_each_stamp_row(
+            *next->stamp, next->at,
+            [&](int row, int left, const std::uint16_t* weights, const RowSpans& spans) {
+                draw_stamp_row(pixels_ + row * stride_, left, weights, spans, colour);
+                return true;
+            });
     }
+    return static_cast<int>(shapes.size() - kept.size());
 }
 
 // Lines at other angles (no style draws them) take the plain road: every

@@ -5,6 +5,7 @@
 #include <QRgb>
 
 #include <cstddef>
+#include <span>
 
 #include "drawing/display_list.h"
 
@@ -34,6 +35,12 @@ public:
     // `shape` may touch: apart from draw(), since drawing a whole picture at
     // once needs no such rectangle for each of its shapes.
     [[nodiscard]] QRectF reach_of(const Shape& shape) const;
+
+    // Draws `shapes` in their order, each pixel as draw() of each would, but
+    // leaves out an axis-parallel line each of whose pixels here a later
+    // line covers whole (sets to its own colour). Returns how many it left
+    // out. Uses a bit for each pixel of the raster while it draws.
+    int draw_all(std::span<const Shape* const> shapes);
 
 private:
     struct Run;  // where a shape crosses one row of pixels

@@ -49,10 +49,6 @@ std::vector<std::vector<const Shape*>> shapes_by_band(const TurtleScreen& drawn,
     return bands;
 }
 
-// How far ahead of the shape it draws a band asks for the shapes it will
-// draw next.
-constexpr std::size_t SHAPES_AHEAD = 8;
-
 // A title for a picture that has no file name: "Dot Art 2026-12-15 09:30:00".
 std::string style_and_time(const std::string& style)
 {
@@ -111,15 +107,9 @@ QByteArray drawing_png(const TurtleScreen& drawn, int scale, std::string_view re
         band.fill(fill);
         ShapeRasteriser rasteriser(band, drawn.width(), drawn.height(), first_row);
         const auto index = static_cast<std::size_t>(first_row / banding.band_rows);
-        const std::vector<const Shape*>& shapes = bands[index];
-        for (std::size_t next = 0; next < shapes.size(); ++next) {
-            // A band's shapes lie scattered through the display list, which
-            // the memory's own prefetching does not follow: asked for a few
-            // shapes ahead, the next one is at hand when it is drawn.
-            if (next + SHAPES_AHEAD < shapes.size())
-                __builtin_prefetch(shapes[next + SHAPES_AHEAD]);
-            rasteriser.draw(*shapes[next]);
-        }
+        // Dropping the lines later ones hide: a walk paints each pixel some
+        // 36 times over.
+        static_cast<void>(rasteriser.draw_all(bands[index]));
     };
     return banded_png(drawn.width() * scale, drawn.height() * scale,
                       {.dots_per_inch = 72.0 * scale, .recipe = recipe}, draw_band, banding);
