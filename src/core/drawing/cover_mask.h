@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quillory {
@@ -53,6 +54,24 @@ public:
         const Word word = word_of(left, pixels);
         const std::uint64_t* words = row_words(row) + word.index;
         return (words[0] & word.low) == word.low && (words[1] & word.high) == word.high;
+    }
+
+    // Whether each pixel whose bit is set in `pixel_rows` is marked: as
+    // above, its first row for row `top`, the next for the row below, and so on.
+    [[nodiscard]] bool all_marked(int top, int left,
+                                  std::span<const std::uint64_t> pixel_rows) const
+    {
+        const auto column = static_cast<unsigned>(left);
+        const unsigned shift = column % 64;
+        const std::uint64_t* words = row_words(top) + column / 64;
+        std::uint64_t unmarked = 0;
+        for (const std::uint64_t pixels : pixel_rows) {
+            // Shifted right in two steps, so that a shift of 0 moves none
+            // into the word after.
+            unmarked |= (pixels << shift & ~words[0]) | (pixels >> 1 >> (63 - shift) & ~words[1]);
+            words += words_per_row_;
+        }
+        return unmarked == 0;
     }
 
     // Marks the pixels of `row` whose bit is set in `pixels`, as all_marked.

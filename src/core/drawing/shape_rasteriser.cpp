@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace quillory {
@@ -314,12 +315,6 @@ private:
     ThreeParts parts_;
 };
 
-// A row's touched and whole-covered pixels, bit i for the stamp's column i.
-struct RowBits {
-    std::uint64_t touched;
-    std::uint64_t solid;
-};
-
 // A line kind's weights, all measured at once, and where each row of them
 // needs drawing.
 class LineStamp {
@@ -335,10 +330,11 @@ public:
             spans_.push_back(spans_of(weights, width_));
         }
         if (width_ <= 64) {
-            bits_.reserve(spans_.size());
+            touched_bits_.reserve(spans_.size());
+            solid_bits_.reserve(spans_.size());
             for (const RowSpans& spans : spans_) {
-                bits_.push_back({run_bits(spans.first, spans.end),
-                                 run_bits(spans.solid_begin, spans.solid_end)});
+                touched_bits_.push_back(run_bits(spans.first, spans.end));
+                solid_bits_.push_back(run_bits(spans.solid_begin, spans.solid_end));
             }
         }
     }
@@ -352,13 +348,11 @@ public:
     {
         return spans_[static_cast<std::size_t>(index)];
     }
-    // The spans of each row as bits, bit i for column i: for a stamp of up
-    // to 64 columns, whose rows a pixel mask then tests a word at a time.
-    [[nodiscard]] bool has_bits() const { return !bits_.empty(); }
-    [[nodiscard]] const RowBits& bits(int index) const
-    {
-        return bits_[static_cast<std::size_t>(index)];
-    }
+    // The touched and the whole-covered pixels of each row as bits, bit i
+    // for column i: for a stamp of up to 64 columns, whose rows a pixel mask
+    // then tests a word at a time; none for a wider one.
+    [[nodiscard]] std::span<const std::uint64_t> touched_bits() const { return touched_bits_; }
+    [[nodiscard]] std::span<const std::uint64_t> solid_bits() const { return solid_bits_; }
 
 private:
     static std::uint64_t run_bits(int begin, int end)
@@ -371,8 +365,9 @@ private:
     LineCoverage coverage_;
     int width_;
     std::vector<std::uint16_t> weights_;
-    std::vector<RowSpans> spans_;  // one for each row
-    std::vector<RowBits> bits_;    // one for each row, or none
+    std::vector<RowSpans> spans_;              // one for each row
+    std::vector<std::uint64_t> touched_bits_;  // one for each row, or none
+    std::vector<std::uint64_t> solid_bits_;
 };
 
 // The stamps of the few line kinds last measured on one thread (rasterisers
@@ -612,30 +607,106 @@ void ShapeRasteriser::fill_axis_capsule(QPointF from, QPointF to, double radius,
 
 namespace {
 
-// Whether `covered` marks each pixel the rows of `stamp` at `at` touch, all
-// the stamp's columns on the raster.
-bool hidden_by_bits(const LineStamp& stamp, const StampPlacement& at, const CoverMask& covered)
-{
-    for (int row = at.row_begin; row < at.row_end; ++row) {
-        if (!covered.all_marked(at.top + row, at.left, stamp.bits(row).touched)) return false;
+// The rows of a line's stamp at its place on the raster, as a pixel mask
+// sees them: a row's touched pixels and its whole-covered ones. By bits a
+// word at a time for a stamp of up to 64 columns all on the raster, else by
+// its spans cut to the raster.
+class StampRows {
+public:
+    StampRows(const LineStamp& stamp, const StampPlacement& at)
+        : stamp_(stamp), at_(at), by_bits_(!stamp.touched_bits().empty() && at.whole_width)
+    {
     }
-    return true;
+
+    // Whether `covered` marks every pixel rows `begin` up to `end` touch.
+    [[nodiscard]] bool hidden(int begin, int end, const CoverMask& covered) const
+    {
+        if (!by_bits_) {
+            for (int row = begin; row < end; ++row) {
+                if (!hidden(row, covered)) return false;
+            }
+            return true;
+        }
+        const auto rows = static_cast<std::size_t>(end - begin);
+        return covered.all_marked(
+            at_.top + begin, at_.left,
+            stamp_.touched_bits().subspan(static_cast<std::size_t>(begin), rows));
+    }
+
+    [[nodiscard]] bool hidden(int row, const CoverMask& covered) const
+    {
+        if (by_bits_) return covered.all_marked(at_.top + row, at_.left, touched_bits(row));
+        const RowSpans spans = at_.cut(stamp_.spans(row));
+        return covered.all_marked(at_.top + row, at_.left + spans.first, at_.left + spans.end);
+    }
+
+    void mark(int row, CoverMask& covered) const
+    {
+        if (by_bits_) {
+            covered.mark(at_.top + row, at_.left,
+                         stamp_.solid_bits()[static_cast<std::size_t>(row)]);
+            return;
+        }
+        const RowSpans spans = at_.cut(stamp_.spans(row));
+        covered.mark(at_.top + row, at_.left + spans.solid_begin, at_.left + spans.solid_end);
+    }
+
+private:
+    [[nodiscard]] std::uint64_t touched_bits(int row) const
+    {
+        return stamp_.touched_bits()[static_cast<std::size_t>(row)];
+    }
+
+    const LineStamp& stamp_;
+    const StampPlacement& at_;
+    bool by_bits_;
+};
+
+// Where a line at `at` still shows past the pixels `covered` marks, its
+// rows trimmed to the first and last with a pixel unmarked, whose
+// whole-covered pixels are then marked; none if it shows nowhere. The rows
+// trimmed off change no pixel a later line does not set again.
+std::optional<StampPlacement> showing_part(const LineStamp& stamp, StampPlacement at,
+                                           CoverMask& covered)
+{
+    const StampRows rows(stamp, at);
+    // Most lines of a walk are hidden whole: tested at once, with no
+    // branch for each row.
+    if (rows.hidden(at.row_begin, at.row_end, covered)) return std::nullopt;
+    int first = at.row_begin;
+    while (first < at.row_end && rows.hidden(first, covered)) ++first;
+    if (first == at.row_end) return std::nullopt;
+    int end = at.row_end;
+    while (rows.hidden(end - 1, covered)) --end;
+    for (int row = first; row < end; ++row) rows.mark(row, covered);
+    at.row_begin = first;
+    at.row_end = end;
+    return at;
 }
 
-// Marks the pixels the rows of `stamp` at `at` cover whole, as hidden_by_bits.
-void mark_by_bits(const LineStamp& stamp, const StampPlacement& at, CoverMask& covered)
+// Whether a line too big for a stamp is hidden by the pixels `covered`
+// marks; if not, marks the pixels it covers whole.
+bool hidden_unkept(const PlacedLine& line, CoverMask& covered)
 {
-    for (int row = at.row_begin; row < at.row_end; ++row) {
-        covered.mark(at.top + row, at.left, stamp.bits(row).solid);
-    }
+    const bool hidden =
+        line.for_each_row([&](int row, int left, const std::uint16_t*, const RowSpans& spans) {
+            return covered.all_marked(row, left + spans.first, left + spans.end);
+        });
+    if (hidden) return true;
+    line.for_each_row([&](int row, int left, const std::uint16_t*, const RowSpans& spans) {
+        covered.mark(row, left + spans.solid_begin, left + spans.solid_end);
+        return true;
+    });
+    return false;
 }
 
 }  // namespace
 
 // Looks back from the last shape, marking the pixels each kept line covers
-// whole: a line whose touched pixels are all marked by then changes no pixel
-// of the finished raster, as each is set to a later line's colour. The kept
-// ones are then drawn in order, lines by the stamps found on the way back.
+// whole: a line's pixels all marked by then change nothing in the finished
+// raster, as each is set to a later line's colour, and so do its rows at
+// either end that are. The kept lines are then drawn in order, in the rows
+// that show, by the stamps found on the way back.
 int ShapeRasteriser::draw_all(std::span<const Shape* const> shapes)
 {
     thread_local std::vector<ShapeToDraw> kept;
@@ -657,23 +728,14 @@ int ShapeRasteriser::draw_all(std::span<const Shape* const> shapes)
         if (!covered) covered.emplace(raster_width_, raster_height_);
         const PlacedLine placed(from, to, line->width * scale_ / 2,
                                 {raster_width_, raster_height_});
-        const StampPlacement& at = placed.placement();
-        if (placed.stamp() && placed.stamp()->has_bits() && at.whole_width) {
-            if (hidden_by_bits(*placed.stamp(), at, *covered)) continue;
-            kept.push_back({shape, placed.stamp(), at, to_rgb(line->colour)});
-            mark_by_bits(*placed.stamp(), at, *covered);
+        if (placed.placement().misses()) continue;
+        if (!placed.stamp()) {
+            if (!hidden_unkept(placed, *covered)) kept.push_back({shape, nullptr, {}, 0});
             continue;
         }
-        const bool hidden = placed.for_each_row(
-            [&](int row, int left, const std::uint16_t*, const RowSpans& spans) {
-                return covered->all_marked(row, left + spans.first, left + spans.end);
-            });
-        if (hidden) continue;
-        kept.push_back({shape, placed.stamp(), placed.placement(), to_rgb(line->colour)});
-        placed.for_each_row([&](int row, int left, const std::uint16_t*, const RowSpans& spans) {
-            covered->mark(row, left + spans.solid_begin, left + spans.solid_end);
-            return true;
-        });
+        const std::optional<StampPlacement> showing =
+            showing_part(*placed.stamp(), placed.placement(), *covered);
+        if (showing) kept.push_back({shape, placed.stamp(), *showing, to_rgb(line->colour)});
     }
     // With more kinds than the cache keeps, a stamp found on the way back
     // may since have been measured over; those lines are measured again.
