@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
+#include <span>
+#include <utility>
+#include <vector>
 
+#include "drawing/cover_mask.h"
 #include "drawing/shape_rasteriser.h"
 #include "test_support.h"
 
@@ -323,6 +328,139 @@ TEST(ShapeRasteriser, ReachOfALineHoldsThePixelsItChangesAndLittleMore)
         const double margin = 1.5 / ratio;
         EXPECT_TRUE(changed.adjusted(-margin, -margin, margin, margin).contains(reach)) << row.name;
     }
+}
+
+struct SceneCase {
+    const char* name;
+    std::vector<Shape> shapes;
+    int left_out;  // how many shapes draw_all leaves out; -1: not asserted
+    qreal device_pixel_ratio = 1;
+    int first_row = 0;  // of the band drawn
+};
+
+// Draws `scene` into a band of a blank raster from `first_row` on, each shape
+// by draw() or all by draw_all(); returns the raster and what draw_all left out.
+std::pair<QImage, int> drawn(const SceneCase& scene, bool all_at_once)
+{
+    QImage raster = blank(scene.device_pixel_ratio);
+    QImage band(raster.bits() + scene.first_row * raster.bytesPerLine(), raster.width(),
+                raster.height() - scene.first_row, raster.bytesPerLine(), raster.format());
+    band.setDevicePixelRatio(scene.device_pixel_ratio);
+    ShapeRasteriser rasteriser(band, WIDTH, HEIGHT, scene.first_row);
+    if (!all_at_once) {
+        for (const Shape& shape : scene.shapes) rasteriser.draw(shape);
+        return {raster, 0};
+    }
+    std::vector<const Shape*> shapes;
+    for (const Shape& shape : scene.shapes) shapes.push_back(&shape);
+    const int left_out = rasteriser.draw_all(shapes);
+    return {raster, left_out};
+}
+
+// Lines of `count` kinds, all under a thick one: with 80, more stamps are
+// measured after the thick one's than are kept.
+std::vector<Shape> many_kinds_under_one(int count)
+{
+    std::vector<Shape> shapes;
+    for (int kind = 0; kind < count; ++kind) {
+        shapes.push_back(LineShape{{-20.0 + kind * 0.125, 2}, {20, 2}, 1 + 0.05 * kind, {9, 9, 9}});
+    }
+    shapes.push_back(LineShape{{-40, 0}, {40, 0}, 20, {200, 30, 40}});
+    return shapes;
+}
+
+// A whole picture is drawn leaving out the lines that later lines cover
+// whole: its pixels must be those of every shape drawn in turn, whether a
+// line is hidden whole, in part, only by a later line's blended rim, only
+// in its rows at one end, at the raster's edge, under a line too big for a
+// stamp, under shapes that are no axis-parallel lines, or in a band.
+TEST(ShapeRasteriser, DrawingAllLeavesOutOnlyLinesLaterLinesHide)
+{
+    const auto thin = [](Point from, Point to, double width) {
+        return Shape{LineShape{from, to, width, {20, 90, 200}}};
+    };
+    const auto thick = [](Point from, Point to, double width) {
+        return Shape{LineShape{from, to, width, {200, 30, 40}}};
+    };
+    const Shape big_dot = DotShape{{0, 0}, 40, {200, 30, 40}};
+    const Shape small_dot = DotShape{{0, 0}, 4, {20, 90, 200}};
+    const SceneCase cases[] = {
+        {"hidden whole", {thin({-20, 0}, {20, 0}, 3), thick({-30, 0}, {30, 0}, 15)}, 1},
+        {"hidden whole, hidpi", {thin({0, -20}, {0, 20}, 3), thick({0, -30}, {0, 30}, 15)}, 1, 2},
+        {"showing past an end", {thin({-20, 0}, {40, 0}, 3), thick({-30, 0}, {30, 0}, 15)}, 0},
+        // The thick line's edge crosses the thin line's outer row of pixels;
+        // a line of up to 64 pixels is tested by bits, a longer one by spans.
+        {"under a rim only", {thin({-15, 5}, {15, 5}, 1), thick({-20, 0}, {20, 0}, 10.5)}, 0},
+        {"under a long rim only", {thin({-20, 5}, {20, 5}, 1), thick({-30, 0}, {30, 0}, 10.5)}, 0},
+        {"hidden at one end", {thin({0, -3}, {0, 20}, 3), thick({-30, 0}, {30, 0}, 14)}, 0},
+        {"showing at both ends", {thin({0, -20}, {0, 20}, 3), thick({-30, 0}, {30, 0}, 10)}, 0},
+        {"at the raster's edge", {thin({-110, 0}, {-80, 0}, 3), thick({-120, 0}, {-70, 0}, 15)}, 1},
+        {"under a line too big for a stamp",
+         {thin({-20, 0}, {20, 0}, 3), thick({-90, 0}, {90, 0}, 70)},
+         1,
+         3},
+        {"under the rim of one too big for a stamp",
+         {thin({-20, 35}, {20, 35}, 1.0 / 3), thick({-90, 0}, {90, 0}, 70.1)},
+         0,
+         3},
+        {"too big for a stamp itself",
+         {thin({-90, 0}, {90, 0}, 70), thick({-95, 0}, {95, 0}, 76)},
+         1,
+         3},
+        {"under a dot", {thin({-5, 0}, {5, 0}, 3), big_dot}, 0},
+        {"under a sloped line", {thin({-5, 0}, {5, 0}, 3), thick({-20, -20}, {20, 20}, 30)}, 0},
+        {"a dot under a line", {small_dot, thick({-30, 0}, {30, 0}, 15)}, 0},
+        {"hidden in a band", {thin({0, -20}, {0, 20}, 3), thick({0, -30}, {0, 30}, 15)}, 1, 2, 150},
+        {"more kinds than stamps kept", many_kinds_under_one(80), -1},
+    };
+    for (const SceneCase& scene : cases) {
+        const auto [each_in_turn, unused] = drawn(scene, false);
+        const auto [all_at_once, left_out] = drawn(scene, true);
+        EXPECT_EQ(all_at_once, each_in_turn) << scene.name;
+        if (scene.left_out >= 0) {
+            EXPECT_EQ(left_out, scene.left_out) << scene.name;
+        }
+    }
+}
+
+// Marks and tests of runs of pixels, by columns and by bits, on both sides
+// of a word's edge (64 pixels), at its edge and across rows.
+TEST(CoverMask, TellsWhetherEveryPixelOfARunIsMarked)
+{
+    CoverMask mask(200, 3);
+    mask.mark(1, 60, 70);
+    mask.mark(2, 0, 200);
+    mask.mark_bits(0, 62, 0b1111);  // columns 62 to 65
+    const struct {
+        const char* run;
+        bool marked;
+    } by_columns[] = {
+        {"row 1, 60 to 70", mask.all_marked(1, 60, 70)},
+        {"row 1, 64 to 70", mask.all_marked(1, 64, 70)},
+        {"row 2, all", mask.all_marked(2, 0, 200)},
+        {"row 0, 62 to 66", mask.all_marked(0, 62, 66)},
+        {"empty", mask.all_marked(0, 10, 10)},
+        {"row 1 by bits at 60", mask.all_marked_bits(1, 60, std::uint64_t{0x3ff})},
+        {"row 1 by bits at 64", mask.all_marked_bits(1, 64, std::uint64_t{0x3f})},
+    };
+    for (const auto& row : by_columns) EXPECT_TRUE(row.marked) << row.run;
+    const struct {
+        const char* run;
+        bool marked;
+    } not_all[] = {
+        {"one before", mask.all_marked(1, 59, 70)},
+        {"one after", mask.all_marked(1, 60, 71)},
+        {"row 0, one after the bits", mask.all_marked(0, 62, 67)},
+        {"row 0, one before the bits", mask.all_marked(0, 61, 66)},
+        {"by bits, one after", mask.all_marked_bits(1, 60, std::uint64_t{0x7ff})},
+        {"by bits, shifted to 61", mask.all_marked_bits(1, 61, std::uint64_t{0x3ff})},
+        {"unmarked row", mask.all_marked(0, 0, 1)},
+    };
+    for (const auto& row : not_all) EXPECT_FALSE(row.marked) << row.run;
+    const std::uint64_t rows[] = {0b1111, 0x3ff, ~std::uint64_t{0} >> 8};
+    EXPECT_FALSE(mask.all_marked_bits(0, 62, rows)) << "rows 0 to 2 at 62";
+    const std::uint64_t fitting[] = {0b1111, 0xff};
+    EXPECT_TRUE(mask.all_marked_bits(0, 62, fitting)) << "rows 0 and 1 at 62";
 }
 
 TEST(ShapeRasteriser, ReportsTheSurfaceRectangleItTouched)

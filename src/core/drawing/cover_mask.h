@@ -49,7 +49,7 @@ public:
 
     // Whether each pixel of `row` whose bit is set in `pixels` (bit i for
     // column left + i, all within the raster) is marked.
-    [[nodiscard]] bool all_marked(int row, int left, std::uint64_t pixels) const
+    [[nodiscard]] bool all_marked_bits(int row, int left, std::uint64_t pixels) const
     {
         const Word word = word_of(left, pixels);
         const std::uint64_t* words = row_words(row) + word.index;
@@ -58,8 +58,8 @@ public:
 
     // Whether each pixel whose bit is set in `pixel_rows` is marked: as
     // above, its first row for row `top`, the next for the row below, and so on.
-    [[nodiscard]] bool all_marked(int top, int left,
-                                  std::span<const std::uint64_t> pixel_rows) const
+    [[nodiscard]] bool all_marked_bits(int top, int left,
+                                       std::span<const std::uint64_t> pixel_rows) const
     {
         const auto column = static_cast<unsigned>(left);
         const unsigned shift = column % 64;
@@ -74,8 +74,8 @@ public:
         return unmarked == 0;
     }
 
-    // Marks the pixels of `row` whose bit is set in `pixels`, as all_marked.
-    void mark(int row, int left, std::uint64_t pixels)
+    // Marks the pixels of `row` whose bit is set in `pixels`, as all_marked_bits.
+    void mark_bits(int row, int left, std::uint64_t pixels)
     {
         const Word word = word_of(left, pixels);
         std::uint64_t* words = row_words(row) + word.index;

@@ -628,14 +628,14 @@ public:
             return true;
         }
         const auto rows = static_cast<std::size_t>(end - begin);
-        return covered.all_marked(
+        return covered.all_marked_bits(
             at_.top + begin, at_.left,
             stamp_.touched_bits().subspan(static_cast<std::size_t>(begin), rows));
     }
 
     [[nodiscard]] bool hidden(int row, const CoverMask& covered) const
     {
-        if (by_bits_) return covered.all_marked(at_.top + row, at_.left, touched_bits(row));
+        if (by_bits_) return covered.all_marked_bits(at_.top + row, at_.left, touched_bits(row));
         const RowSpans spans = at_.cut(stamp_.spans(row));
         return covered.all_marked(at_.top + row, at_.left + spans.first, at_.left + spans.end);
     }
@@ -643,8 +643,8 @@ public:
     void mark(int row, CoverMask& covered) const
     {
         if (by_bits_) {
-            covered.mark(at_.top + row, at_.left,
-                         stamp_.solid_bits()[static_cast<std::size_t>(row)]);
+            covered.mark_bits(at_.top + row, at_.left,
+                              stamp_.solid_bits()[static_cast<std::size_t>(row)]);
             return;
         }
         const RowSpans spans = at_.cut(stamp_.spans(row));
