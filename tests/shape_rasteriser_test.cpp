@@ -431,36 +431,31 @@ TEST(CoverMask, TellsWhetherEveryPixelOfARunIsMarked)
     mask.mark(1, 60, 70);
     mask.mark(2, 0, 200);
     mask.mark_bits(0, 62, 0b1111);  // columns 62 to 65
-    const struct {
-        const char* run;
-        bool marked;
-    } by_columns[] = {
-        {"row 1, 60 to 70", mask.all_marked(1, 60, 70)},
-        {"row 1, 64 to 70", mask.all_marked(1, 64, 70)},
-        {"row 2, all", mask.all_marked(2, 0, 200)},
-        {"row 0, 62 to 66", mask.all_marked(0, 62, 66)},
-        {"empty", mask.all_marked(0, 10, 10)},
-        {"row 1 by bits at 60", mask.all_marked_bits(1, 60, std::uint64_t{0x3ff})},
-        {"row 1 by bits at 64", mask.all_marked_bits(1, 64, std::uint64_t{0x3f})},
-    };
-    for (const auto& row : by_columns) EXPECT_TRUE(row.marked) << row.run;
-    const struct {
-        const char* run;
-        bool marked;
-    } not_all[] = {
-        {"one before", mask.all_marked(1, 59, 70)},
-        {"one after", mask.all_marked(1, 60, 71)},
-        {"row 0, one after the bits", mask.all_marked(0, 62, 67)},
-        {"row 0, one before the bits", mask.all_marked(0, 61, 66)},
-        {"by bits, one after", mask.all_marked_bits(1, 60, std::uint64_t{0x7ff})},
-        {"by bits, shifted to 61", mask.all_marked_bits(1, 61, std::uint64_t{0x3ff})},
-        {"unmarked row", mask.all_marked(0, 0, 1)},
-    };
-    for (const auto& row : not_all) EXPECT_FALSE(row.marked) << row.run;
     const std::uint64_t rows[] = {0b1111, 0x3ff, ~std::uint64_t{0} >> 8};
-    EXPECT_FALSE(mask.all_marked_bits(0, 62, rows)) << "rows 0 to 2 at 62";
     const std::uint64_t fitting[] = {0b1111, 0xff};
-    EXPECT_TRUE(mask.all_marked_bits(0, 62, fitting)) << "rows 0 and 1 at 62";
+    const struct {
+        const char* run;
+        bool marked;
+        bool expected;
+    } runs[] = {
+        {"row 1, 60 to 70", mask.all_marked(1, 60, 70), true},
+        {"row 1, 64 to 70", mask.all_marked(1, 64, 70), true},
+        {"row 2, all", mask.all_marked(2, 0, 200), true},
+        {"row 0, 62 to 66", mask.all_marked(0, 62, 66), true},
+        {"empty", mask.all_marked(0, 10, 10), true},
+        {"row 1 by bits at 60", mask.all_marked_bits(1, 60, std::uint64_t{0x3ff}), true},
+        {"row 1 by bits at 64", mask.all_marked_bits(1, 64, std::uint64_t{0x3f}), true},
+        {"rows 0 and 1 at 62", mask.all_marked_bits(0, 62, fitting), true},
+        {"one before", mask.all_marked(1, 59, 70), false},
+        {"one after", mask.all_marked(1, 60, 71), false},
+        {"row 0, one after the bits", mask.all_marked(0, 62, 67), false},
+        {"row 0, one before the bits", mask.all_marked(0, 61, 66), false},
+        {"by bits, one after", mask.all_marked_bits(1, 60, std::uint64_t{0x7ff}), false},
+        {"by bits, shifted to 61", mask.all_marked_bits(1, 61, std::uint64_t{0x3ff}), false},
+        {"unmarked row", mask.all_marked(0, 0, 1), false},
+        {"rows 0 to 2 at 62", mask.all_marked_bits(0, 62, rows), false},
+    };
+    for (const auto& row : runs) EXPECT_EQ(row.marked, row.expected) << row.run;
 }
 
 TEST(ShapeRasteriser, ReportsTheSurfaceRectangleItTouched)
